@@ -1,0 +1,55 @@
+#include "app/funccatalog.h"
+
+#include "charting/formatfixed.h"
+
+#include <limits>
+
+double FuncValue(int FuncIndex, double X)
+{
+    switch (FuncIndex) {
+    case 0: return 7;
+    case 1: return 0.07 * X + 10;
+    case 2: return 80 - 0.07 * X;
+    case 3: return X > 100 && X < 900 ? std::sqrt(160000 - (X - 500) * (X - 500)) : 0;
+    // The factor order matters for the last digits of the lesson's numbers.
+    case 4: return X * ((X - 400) * 0.00001 * (X - 300)) - X * ((X - 200) * 0.007) + 3 * X + 100;
+    default: return 0;
+    }
+}
+
+double LeftSum(int FuncIndex, double Width, double XLow, double XHigh)
+{
+    double sum = 0;
+    const bool valid = ForEachLeftSlice(FuncIndex, Width, XLow, XHigh,
+                                        [&sum](double x, double xEnd, double height) { sum += height * (xEnd - x); });
+    return valid ? sum : std::numeric_limits<double>::quiet_NaN();
+}
+
+double AreaValue(double Sum)
+{
+    return Sum / 100;
+}
+
+double PercentError(int FuncIndex, double Width)
+{
+    if (FuncIndex < 0 || FuncIndex >= FuncCount)
+        return 0;
+    const double exact = FuncExactArea[size_t(FuncIndex)];
+    return ((LeftSum(FuncIndex, Width, 0, 1000) / 100 - exact) * 100) / exact;
+}
+
+std::vector<TErrorPoint> ErrorCurve(int FuncIndex, int MaxWidth)
+{
+    std::vector<TErrorPoint> curve;
+    if (MaxWidth <= 0)
+        return curve;
+    curve.reserve(size_t(MaxWidth));
+    for (int width = 1; width <= MaxWidth; ++width)
+        curve.push_back({width, PercentError(FuncIndex, width)});
+    return curve;
+}
+
+QString FormatArea(double Value)
+{
+    return FormatFixed(1, 1, Value);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cmath>
+#include <vector>
+
+// The five functions of the simulation on [0, 1000], their fixed ranges and
+// exact areas, and the left Riemann sums. No window or drawing code here.
+
+constexpr int FuncCount = 5;
+
+struct TPlotRange {
+    double XLow, XHigh, YLow, YHigh;
+};
+
+struct TErrorRange {
+    double YLow, YHigh;
+};
+
+// World range of the function chart's first layer; x is also the summation interval.
+constexpr std::array<TPlotRange, FuncCount> FuncPlotRange = {{
+    {0, 1000, 0, 10},
+    {0, 1000, 0, 100},
+    {0, 1000, 0, 100},
+    {0, 1000, 0, 760},
+    {0, 1000, 0, 2000},
+}};
+
+// Percent range of the error chart's y axis.
+constexpr std::array<TErrorRange, FuncCount> FuncErrorRange = {{
+    {-10, 10},
+    {-20, 0},
+    {0, 20},
+    {-8, 8},
+    {-20, 0},
+}};
+
+// Exact areas in hundreds of square units. Stored, not computed: the semicircle's
+// is rounded to one decimal, and the polynomial's is the value the lesson uses.
+constexpr std::array<double, FuncCount> FuncExactArea = {70.0, 450.0, 450.0, 2513.3, 7325.5};
+
+// f(X) of function FuncIndex; 0 for an index outside 0 .. 4.
+double FuncValue(int FuncIndex, double X);
+
+// More slices than this are refused: the sum would take too long to be useful.
+constexpr double MaxSliceCount = 1e7;
+
+// Calls visit(x, xEnd, height) for every slice of the left sum over [XLow, XHigh]:
+// slices of the given width from XLow, the last one clipped to XHigh, each as
+// high as the function at its left edge. The one loop behind the sum and the
+// drawing of its rectangles. Returns false, visiting nothing, when the width is
+// not a positive number, an end is not finite, a step would not move x, or
+// there would be more than MaxSliceCount slices.
+template <class Visit>
+bool ForEachLeftSlice(int FuncIndex, double Width, double XLow, double XHigh, Visit&& visit)
+{
+    if (!(Width > 0) || !std::isfinite(Width) || !std::isfinite(XLow) || !std::isfinite(XHigh))
+        return false;
+    if ((XHigh - XLow) / Width > MaxSliceCount)
+        return false;
+    // Every step must move x, or the loop would never end.
+    const double largest = std::fmax(std::fabs(XLow), std::fabs(XHigh));
+    if (!(largest + Width > largest))
+        return false;
+    for (double x = XLow; XHigh > x; x += Width) {
+        double xEnd = x + Width;
+        if (!(XHigh >= xEnd))
+            xEnd = XHigh;
+        visit(x, xEnd, FuncValue(FuncIndex, x));
+    }
+    return true;
+}
+
+// The raw left Riemann sum (square units); NaN where ForEachLeftSlice refuses.
+double LeftSum(int FuncIndex, double Width, double XLow, double XHigh);
+
+// The value shown on the calculated-area display: Sum / 100.
+double AreaValue(double Sum);
+
+// Percent error of the left sum over [0, 1000] against the stored exact area.
+double PercentError(int FuncIndex, double Width);
+
+struct TErrorPoint {
+    int Width;
+    double Percent;
+};
+
+// (w, PercentError(w)) for w = 1 .. MaxWidth; empty when MaxWidth <= 0.
+std::vector<TErrorPoint> ErrorCurve(int FuncIndex, int MaxWidth);
+
+// The text of the area displays: one decimal, "." as separator.
+QString FormatArea(double Value);

@@ -1,0 +1,60 @@
+#include "charting/drawframe.h"
+
+#include "platform/canvas.h"
+
+#include <array>
+
+namespace {
+
+// The colours of one style: outer top-left, outer bottom-right, inner top-left,
+// inner bottom-right.
+using RingColors = std::array<TColor, 4>;
+
+void Stroke(TCanvas& canvas, TColor color, int x0, int y0, int x1, int y1)
+{
+    canvas.Pen().Color = color;
+    canvas.MoveTo(x0, y0);
+    canvas.LineTo(x1, y1);
+}
+
+// Line ends are exclusive, so every stroke runs one pixel past its last pixel.
+void DrawRings(TCanvas& canvas, const RingColors& colors, int left, int top, int right, int bottom)
+{
+    Stroke(canvas, colors[0], left, bottom, left, top);
+    Stroke(canvas, colors[0], left, top, right + 1, top);
+    Stroke(canvas, colors[1], right, top + 1, right, bottom);
+    Stroke(canvas, colors[1], right, bottom, left - 1, bottom);
+    Stroke(canvas, colors[2], left + 1, bottom - 1, left + 1, top + 1);
+    Stroke(canvas, colors[2], left + 1, top + 1, right, top + 1);
+    Stroke(canvas, colors[3], right - 1, top + 2, right - 1, bottom - 1);
+    Stroke(canvas, colors[3], right - 1, bottom - 1, left, bottom - 1);
+}
+
+} // namespace
+
+void DrawFrame(TCanvas& Canvas, TFrameStyle Style, int Left, int Top, int Right, int Bottom,
+               TColor Highlight, TColor Face, TColor Shadow, TColor Dark, TColor Outline)
+{
+    if (Style == fsNone || Style > fsEngraved)
+        return;
+    const TPen savedPen = Canvas.Pen();
+    const TPoint savedPosition = Canvas.PenPos();
+    Canvas.Pen() = TPen{};
+    switch (Style) {
+    case fsSimple:
+        Canvas.Pen().Color = Outline;
+        Canvas.MoveTo(Left, Top);
+        Canvas.LineTo(Right, Top);
+        Canvas.LineTo(Right, Bottom);
+        Canvas.LineTo(Left, Bottom);
+        Canvas.LineTo(Left, Top);
+        break;
+    case fsLowered: DrawRings(Canvas, {Shadow, Highlight, Dark, Face}, Left, Top, Right, Bottom); break;
+    case fsRaised: DrawRings(Canvas, {Highlight, Dark, Face, Shadow}, Left, Top, Right, Bottom); break;
+    case fsEmbossed: DrawRings(Canvas, {Highlight, Shadow, Shadow, Highlight}, Left, Top, Right, Bottom); break;
+    case fsEngraved: DrawRings(Canvas, {Shadow, Highlight, Highlight, Shadow}, Left, Top, Right, Bottom); break;
+    default: break;
+    }
+    Canvas.Pen() = savedPen;
+    Canvas.SetPenPos(savedPosition);
+}

@@ -1,0 +1,69 @@
+#include "charting/textroutines.h"
+
+#include "platform/win1252.h"
+
+#include <QIODevice>
+#include <algorithm>
+#include <utility>
+
+int FindNthText(const QString& Pattern, const QString& Text, int Start, bool IgnoreCase, int N)
+{
+    if (N < 1 || Pattern.isEmpty())
+        return 0;
+    const Qt::CaseSensitivity sensitivity = IgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    qsizetype from = std::max(Start, 1) - 1;
+    for (int count = 1;; ++count) {
+        const qsizetype found = Text.indexOf(Pattern, from, sensitivity);
+        if (found < 0)
+            return 0;
+        if (count == N)
+            return int(found + 1);
+        from = found + Pattern.size();
+    }
+}
+
+QString ReplaceAllText(const QString& Text, const QString& Pattern, const QString& Replacement,
+                       bool IgnoreCase)
+{
+    QString result = Text;
+    int start = 1;
+    while (int position = FindNthText(Pattern, result, start, IgnoreCase, 1)) {
+        result.replace(position - 1, Pattern.size(), Replacement);
+        start = position + int(Replacement.size());
+    }
+    return result;
+}
+
+QString ReadStreamUntil(QIODevice& Stream, const QString& Delimiter, int& Found)
+{
+    constexpr qint64 BlockSize = 256;
+    const qint64 startPosition = Stream.pos();
+    QString buffer;
+    Found = -1;
+    for (;;) {
+        const QByteArray block = Stream.read(BlockSize);
+        // Only the new block and the delimiter's length before it can hold a new match.
+        const qsizetype searchFrom = std::max<qsizetype>(0, buffer.size() - Delimiter.size() + 1);
+        buffer += Win1252ToString(block);
+        const qsizetype at = Delimiter.isEmpty() ? -1 : buffer.indexOf(Delimiter, searchFrom, Qt::CaseInsensitive);
+        if (at >= 0) {
+            Found = 0;
+            buffer.truncate(at + Delimiter.size());
+            // Bytes and characters correspond one to one.
+            Stream.seek(startPosition + buffer.size());
+            return buffer;
+        }
+        if (block.size() < BlockSize)
+            return buffer;
+    }
+}
+
+void SwapInt(int& a, int& b)
+{
+    std::swap(a, b);
+}
+
+void SwapReal(double& a, double& b)
+{
+    std::swap(a, b);
+}

@@ -1,0 +1,44 @@
+#include "platform/bitmap.h"
+
+TBitmap::TBitmap(int width, int height) : canvas_(&image_)
+{
+    SetSize(width, height);
+}
+
+void TBitmap::SetSize(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == Width() && height == Height() && !image_.isNull())
+        return;
+    if (width == 0 || height == 0) {
+        image_ = QImage();
+    } else {
+        image_ = QImage(width, height, QImage::Format_RGB32);
+        image_.fill(0xFFFFFFFF);
+    }
+    canvas_.SetImage(&image_);
+}
+
+void TBitmap::Assign(const TBitmap& source)
+{
+    if (&source == this)
+        return;
+    image_ = source.image_.copy();
+    canvas_.SetImage(&image_);
+}
+
+bool TBitmap::LoadFromFile(const QString& fileName)
+{
+    QImage loaded(fileName);
+    if (loaded.isNull())
+        return false;
+    image_ = loaded.convertToFormat(QImage::Format_RGB32);
+    canvas_.SetImage(&image_);
+    return true;
+}
+
+bool TBitmap::SaveToFile(const QString& fileName) const
+{
+    return image_.save(fileName);
+}

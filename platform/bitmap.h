@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/canvas.h"
+
+#include <QImage>
+
+// An off-screen picture (always Format_RGB32) with its own canvas.
+class TBitmap {
+public:
+    TBitmap(int width = 0, int height = 0);
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+    // A new size starts white; the canvas state (pen, brush, font) is kept.
+    void SetSize(int width, int height);
+    void SetWidth(int width) { SetSize(width, Height()); }
+    void SetHeight(int height) { SetSize(Width(), height); }
+    bool Empty() const { return image_.isNull(); }
+
+    TCanvas& Canvas() { return canvas_; }
+    const TCanvas& Canvas() const { return canvas_; }
+    const QImage& Image() const { return image_; }
+
+    // Copies size and pixels of another bitmap.
+    void Assign(const TBitmap& source);
+    // Loads BMP or any other format Qt reads; false (and the bitmap unchanged) on failure.
+    bool LoadFromFile(const QString& fileName);
+    bool SaveToFile(const QString& fileName) const;
+
+private:
+    QImage image_;
+    TCanvas canvas_;
+};

@@ -1,0 +1,455 @@
+#include "platform/canvas.h"
+
+#include "platform/bitmap.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+constexpr uint32_t RgbMask = 0x00FFFFFF;
+
+__extension__ using Int128 = __int128;
+
+// On/off run lengths of the classic 1-pixel pen styles.
+std::span<const int> DashPattern(TPenStyle style)
+{
+    static constexpr std::array<int, 2> dash = {18, 6};
+    static constexpr std::array<int, 2> dot = {3, 3};
+    static constexpr std::array<int, 4> dashDot = {9, 6, 3, 6};
+    static constexpr std::array<int, 6> dashDotDot = {9, 3, 3, 3, 3, 3};
+    switch (style) {
+    case psDash: return dash;
+    case psDot: return dot;
+    case psDashDot: return dashDot;
+    case psDashDotDot: return dashDotDot;
+    default: return {};
+    }
+}
+
+int PatternLength(std::span<const int> pattern)
+{
+    int length = 0;
+    for (int run : pattern)
+        length += run;
+    return length;
+}
+
+// Whether position `phase` of a dash pattern is in an "on" run.
+bool PatternOn(std::span<const int> pattern, int phase)
+{
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (phase < pattern[i])
+            return i % 2 == 0;
+        phase -= pattern[i];
+    }
+    return true;
+}
+
+QColor ToQColor(TColor color, bool xorMode)
+{
+    // XOR leaves the alpha byte of the image alone: only the colour bits take part.
+    const QRgb rgb = ColorToQRgb(color);
+    return xorMode ? QColor::fromRgba(rgb & RgbMask) : QColor::fromRgb(rgb);
+}
+
+void Normalize(int& left, int& top, int& right, int& bottom)
+{
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+}
+
+} // namespace
+
+struct TCanvas::FontCache {
+    TFont key;
+    QFont font;
+};
+
+TCanvas::TCanvas(QImage* image) : image_(image), fontCache_(std::make_unique<FontCache>())
+{
+    fontCache_->font = ToQFont(font_);
+}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::SetImage(QImage* image)
+{
+    image_ = image;
+}
+
+int TCanvas::Width() const
+{
+    return image_ ? image_->width() : 0;
+}
+
+int TCanvas::Height() const
+{
+    return image_ ? image_->height() : 0;
+}
+
+void TCanvas::SetPenPos(TPoint position)
+{
+    penPos_ = position;
+}
+
+void TCanvas::PlotPixel(int x, int y, uint32_t rgb, bool xorMode)
+{
+    if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
+        return;
+    auto* pixel = reinterpret_cast<uint32_t*>(image_->scanLine(y)) + x;
+    *pixel = xorMode ? (*pixel ^ (rgb & RgbMask)) : rgb;
+}
+
+// Pixels x0 .. x1 - 1 of row y.
+void TCanvas::SolidSpan(int x0, int x1, int y, uint32_t rgb, bool xorMode)
+{
+    if (y < 0 || y >= image_->height())
+        return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, image_->width());
+    if (x0 >= x1)
+        return;
+    auto* row = reinterpret_cast<uint32_t*>(image_->scanLine(y));
+    if (xorMode) {
+        for (int x = x0; x < x1; ++x)
+            row[x] ^= rgb & RgbMask;
+    } else {
+        std::fill(row + x0, row + x1, rgb);
+    }
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    penPos_ = {x, y};
+    stylePhase_ = 0;
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    if (image_ && !image_->isNull() && pen_.Style != psClear) {
+        if (pen_.Width > 1)
+            WideLine(penPos_.X, penPos_.Y, x, y);
+        else
+            ThinLine(penPos_.X, penPos_.Y, x, y);
+    }
+    penPos_ = {x, y};
+}
+
+// Bresenham from (x0, y0) towards (x1, y1), the end pixel left out. Only the steps
+// whose major coordinate lies on the image are walked, so the work is bounded by
+// the image size whatever the coordinates.
+void TCanvas::ThinLine(int x0, int y0, int x1, int y1)
+{
+    const int64_t dx = std::abs(int64_t(x1) - x0);
+    const int64_t dy = std::abs(int64_t(y1) - y0);
+    const bool xMajor = dx >= dy;
+    const int64_t major = xMajor ? dx : dy;
+    const int64_t minor = xMajor ? dy : dx;
+    if (major == 0)
+        return;
+    const int stepMajor = (xMajor ? x1 >= x0 : y1 >= y0) ? 1 : -1;
+    const int stepMinor = (xMajor ? y1 >= y0 : x1 >= x0) ? 1 : -1;
+    const int64_t majorStart = xMajor ? x0 : y0;
+    const int64_t minorStart = xMajor ? y0 : x0;
+    const int64_t majorSize = xMajor ? image_->width() : image_->height();
+
+    // Steps i in [first, last) keep the major coordinate on the image.
+    int64_t first = 0, last = major;
+    if (stepMajor > 0) {
+        first = std::max<int64_t>(first, -majorStart);
+        last = std::min<int64_t>(last, majorSize - majorStart);
+    } else {
+        first = std::max<int64_t>(first, majorStart - (majorSize - 1));
+        last = std::min<int64_t>(last, majorStart + 1);
+    }
+
+    const auto pattern = DashPattern(pen_.Style);
+    const int patternLength = PatternLength(pattern);
+    const uint32_t penRgb = ColorToQRgb(pen_.Color);
+    const uint32_t gapRgb = ColorToQRgb(brush_.Color);
+    const bool paintGaps = brush_.Style == bsSolid;
+    const bool xorMode = pen_.Mode == pmXor;
+
+    if (first < last) {
+        // The minor coordinate after i steps is round(i * minor / major), halves
+        // rounded onward; `numerator` tracks 2 * i * minor + major modulo 2 * major.
+        // The start needs 128 bits: 2 * first * minor can reach 2^65.
+        const int64_t denominator = 2 * major;
+        const Int128 start = Int128(first) * 2 * minor + major;
+        int64_t minorPos = minorStart + stepMinor * int64_t(start / denominator);
+        int64_t numerator = int64_t(start % denominator);
+        int64_t majorPos = majorStart + stepMajor * first;
+        for (int64_t i = first; i < last; ++i) {
+            const int x = int(xMajor ? majorPos : minorPos);
+            const int y = int(xMajor ? minorPos : majorPos);
+            if (patternLength == 0) {
+                PlotPixel(x, y, penRgb, xorMode);
+            } else if (PatternOn(pattern, int((stylePhase_ + i) % patternLength))) {
+                PlotPixel(x, y, penRgb, xorMode);
+            } else if (paintGaps) {
+                PlotPixel(x, y, gapRgb, xorMode);
+            }
+            majorPos += stepMajor;
+            numerator += 2 * minor;
+            if (numerator >= denominator) {
+                numerator -= denominator;
+                minorPos += stepMinor;
+            }
+        }
+    }
+    if (patternLength > 0)
+        stylePhase_ = int((stylePhase_ + major) % patternLength);
+}
+
+void TCanvas::BeginPainter(QPainter& painter) const
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (pen_.Mode == pmXor)
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+}
+
+// Wide pens draw solid with round ends, as the classic desktop's do.
+void TCanvas::WideLine(int x0, int y0, int x1, int y1)
+{
+    QPainter painter(image_);
+    BeginPainter(painter);
+    painter.setPen(QPen(ToQColor(pen_.Color, pen_.Mode == pmXor), pen_.Width, Qt::SolidLine,
+                        Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(x0, y0, x1, y1);
+}
+
+void TCanvas::Polyline(std::span<const TPoint> points)
+{
+    if (points.empty())
+        return;
+    const TPoint saved = penPos_;
+    MoveTo(points[0].X, points[0].Y);
+    for (size_t i = 1; i < points.size(); ++i)
+        LineTo(points[i].X, points[i].Y);
+    penPos_ = saved;
+}
+
+void TCanvas::Polygon(std::span<const TPoint> points)
+{
+    if (!image_ || image_->isNull() || points.empty())
+        return;
+    QPolygon polygon;
+    polygon.reserve(int(points.size()));
+    for (const TPoint& p : points)
+        polygon << QPoint(p.X, p.Y);
+    const bool xorMode = pen_.Mode == pmXor;
+    QPainter painter(image_);
+    BeginPainter(painter);
+    painter.setPen(Qt::NoPen);
+    if (brush_.Style == bsSolid) {
+        painter.setBrush(ToQColor(brush_.Color, xorMode));
+        painter.drawPolygon(polygon);
+    }
+    painter.end();
+    if (pen_.Style == psClear)
+        return;
+    // The outline follows the line rules, closing back to the first point.
+    const TPoint saved = penPos_;
+    MoveTo(points[0].X, points[0].Y);
+    for (size_t i = 1; i < points.size(); ++i)
+        LineTo(points[i].X, points[i].Y);
+    LineTo(points[0].X, points[0].Y);
+    penPos_ = saved;
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom)
+{
+    if (!image_ || image_->isNull())
+        return;
+    Normalize(left, top, right, bottom);
+    if (left == right || top == bottom)
+        return;
+    const bool xorMode = pen_.Mode == pmXor;
+    int inset = 0;
+    if (pen_.Style != psClear) {
+        const int penWidth = std::max(pen_.Width, 1);
+        if (penWidth == 1 && pen_.Style != psSolid && pen_.Style != psInsideFrame) {
+            // A styled outline runs clockwise from the top-left corner.
+            const TPoint saved = penPos_;
+            MoveTo(left, top);
+            LineTo(right - 1, top);
+            LineTo(right - 1, bottom - 1);
+            LineTo(left, bottom - 1);
+            LineTo(left, top);
+            penPos_ = saved;
+            inset = 1;
+        } else {
+            const uint32_t rgb = ColorToQRgb(pen_.Color);
+            for (inset = 0; inset < penWidth && left + inset < right - inset && top + inset < bottom - inset;
+                 ++inset) {
+                const int l = left + inset, t = top + inset, r = right - inset, b = bottom - inset;
+                SolidSpan(l, r, t, rgb, xorMode);
+                if (b - 1 > t)
+                    SolidSpan(l, r, b - 1, rgb, xorMode);
+                for (int y = t + 1; y < b - 1; ++y) {
+                    PlotPixel(l, y, rgb, xorMode);
+                    if (r - 1 > l)
+                        PlotPixel(r - 1, y, rgb, xorMode);
+                }
+            }
+        }
+    }
+    if (brush_.Style == bsSolid) {
+        const uint32_t rgb = ColorToQRgb(brush_.Color);
+        const int yEnd = std::min(bottom - inset, image_->height());
+        for (int y = std::max(top + inset, 0); y < yEnd; ++y)
+            SolidSpan(left + inset, right - inset, y, rgb, xorMode);
+    }
+}
+
+void TCanvas::FillRect(const TRect& rect)
+{
+    if (!image_ || image_->isNull() || brush_.Style == bsClear)
+        return;
+    const uint32_t rgb = ColorToQRgb(brush_.Color);
+    const int yEnd = std::min(rect.Bottom, image_->height());
+    for (int y = std::max(rect.Top, 0); y < yEnd; ++y)
+        SolidSpan(rect.Left, rect.Right, y, rgb, false);
+}
+
+void TCanvas::Ellipse(int left, int top, int right, int bottom)
+{
+    if (!image_ || image_->isNull())
+        return;
+    Normalize(left, top, right, bottom);
+    if (left == right || top == bottom)
+        return;
+    const bool xorMode = pen_.Mode == pmXor;
+    QPainter painter(image_);
+    BeginPainter(painter);
+    // Clipping to the box guarantees that no pixel leaves it.
+    painter.setClipRect(QRect(left, top, right - left, bottom - top));
+    const bool outline = pen_.Style != psClear;
+    const int penWidth = outline ? std::max(pen_.Width, 1) : 0;
+    if (outline) {
+        QPen pen(ToQColor(pen_.Color, xorMode), penWidth);
+        pen.setStyle(pen_.Width > 1 || pen_.Style == psInsideFrame ? Qt::SolidLine : Qt::PenStyle(pen_.Style + 1));
+        painter.setPen(pen);
+    } else {
+        painter.setPen(Qt::NoPen);
+    }
+    if (brush_.Style == bsSolid)
+        painter.setBrush(ToQColor(brush_.Color, xorMode));
+    // An aliased 1-pixel outline of QRect(x, y, w, h) covers x .. x + w. A wider
+    // pen is centred on the path and fills the pixels whose centres it covers,
+    // so a path half a pen width inside the box keeps the stroke in the box.
+    if (penWidth <= 1) {
+        painter.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+    } else {
+        const double half = penWidth / 2.0;
+        painter.drawEllipse(QRectF(left + half, top + half, right - left - penWidth, bottom - top - penWidth));
+    }
+}
+
+TColor TCanvas::Pixels(int x, int y) const
+{
+    if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
+        return clNone;
+    return QRgbToColor(reinterpret_cast<const uint32_t*>(image_->constScanLine(y))[x]);
+}
+
+void TCanvas::SetPixels(int x, int y, TColor color)
+{
+    if (image_ && !image_->isNull())
+        PlotPixel(x, y, ColorToQRgb(color), false);
+}
+
+const QFont& TCanvas::CurrentQFont() const
+{
+    if (!(fontCache_->key == font_)) {
+        fontCache_->key = font_;
+        fontCache_->font = ToQFont(font_);
+    }
+    return fontCache_->font;
+}
+
+void TCanvas::TextOut(int x, int y, const QString& text)
+{
+    if (!image_ || image_->isNull() || text.isEmpty())
+        return;
+    const QFont& font = CurrentQFont();
+    const QFontMetrics metrics(font);
+    QPainter painter(image_);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    if (brush_.Style == bsSolid)
+        painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
+                         QColor::fromRgb(ColorToQRgb(brush_.Color)));
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgb(ColorToQRgb(font_.Color)));
+    painter.drawText(x, y + metrics.ascent(), text);
+    penPos_ = {x + metrics.horizontalAdvance(text), y};
+}
+
+int TCanvas::TextWidth(const QString& text) const
+{
+    return QFontMetrics(CurrentQFont()).horizontalAdvance(text);
+}
+
+int TCanvas::TextHeight(const QString&) const
+{
+    return QFontMetrics(CurrentQFont()).height();
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& source)
+{
+    Draw(x, y, source.Image());
+}
+
+// Row copies for the common case of two 32-bit images; anything else through QPainter.
+void TCanvas::Draw(int x, int y, const QImage& source)
+{
+    if (!image_ || image_->isNull() || source.isNull())
+        return;
+    if (source.format() != image_->format()) {
+        QPainter painter(image_);
+        painter.drawImage(x, y, source);
+        return;
+    }
+    const int x0 = std::max(x, 0), x1 = std::min(x + source.width(), image_->width());
+    const int y0 = std::max(y, 0), y1 = std::min(y + source.height(), image_->height());
+    if (x0 >= x1)
+        return;
+    for (int row = y0; row < y1; ++row) {
+        const auto* from = reinterpret_cast<const uint32_t*>(source.constScanLine(row - y)) + (x0 - x);
+        std::copy(from, from + (x1 - x0), reinterpret_cast<uint32_t*>(image_->scanLine(row)) + x0);
+    }
+}
+
+void TCanvas::StretchDraw(const TRect& destination, const QImage& source)
+{
+    if (!image_ || image_->isNull() || source.isNull())
+        return;
+    QPainter painter(image_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRect(destination.Left, destination.Top, destination.Width(), destination.Height()),
+                      source);
+}
+
+void TCanvas::CopyRect(const TRect& destination, const TCanvas& source, const TRect& sourceRect)
+{
+    if (!image_ || image_->isNull() || !source.image_ || source.image_->isNull())
+        return;
+    const QRect from(sourceRect.Left, sourceRect.Top, sourceRect.Width(), sourceRect.Height());
+    if (destination.Width() == sourceRect.Width() && destination.Height() == sourceRect.Height()
+        && sourceRect.Left >= 0 && sourceRect.Top >= 0 && source.image_ != image_) {
+        Draw(destination.Left, destination.Top, source.image_->copy(from));
+        return;
+    }
+    const QImage part = source.image_->copy(from);
+    QPainter painter(image_);
+    painter.drawImage(QRect(destination.Left, destination.Top, destination.Width(), destination.Height()), part);
+}

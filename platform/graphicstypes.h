@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/color.h"
+
+#include <QtCore/qobjectdefs.h>
+#include <QtCore/qstring.h>
+#include <cstdint>
+
+class QFont;
+
+// The drawing vocabulary of the classic desktop. The enumerations live in a Qt
+// namespace so that properties can use them; the using-declarations below make
+// their classic names (psSolid, bsClear, taCenter ...) usable unqualified.
+namespace Gfx {
+Q_NAMESPACE
+
+enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+Q_ENUM_NS(TPenStyle)
+
+enum TPenMode : uint8_t { pmCopy, pmXor };
+Q_ENUM_NS(TPenMode)
+
+enum TBrushStyle : uint8_t { bsSolid, bsClear };
+Q_ENUM_NS(TBrushStyle)
+
+enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+Q_ENUM_NS(TAlignment)
+
+enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+Q_ENUM_NS(TFontStyle)
+
+} // namespace Gfx
+
+using Gfx::TAlignment;
+using Gfx::TBrushStyle;
+using Gfx::TFontStyle;
+using Gfx::TPenMode;
+using Gfx::TPenStyle;
+using enum Gfx::TPenStyle;
+using enum Gfx::TPenMode;
+using enum Gfx::TBrushStyle;
+using enum Gfx::TAlignment;
+using enum Gfx::TFontStyle;
+
+// A set of TFontStyle flags.
+using TFontStyles = uint8_t;
+
+// Lines are 1-pixel cosmetic lines when Width is 1; a wider pen always draws
+// solid, as on the classic desktop, whatever its style.
+struct TPen {
+    TColor Color = clBlack;
+    int Width = 1;
+    TPenStyle Style = psSolid;
+    TPenMode Mode = pmCopy;
+    bool operator==(const TPen&) const = default;
+};
+
+struct TBrush {
+    TColor Color = clWhite;
+    TBrushStyle Style = bsSolid;
+    bool operator==(const TBrush&) const = default;
+};
+
+// Fonts are set by pixel height (the em height, without internal leading).
+// Classic face names are drawn with installed free faces of the same metrics.
+struct TFont {
+    QString Name = QStringLiteral("MS Sans Serif");
+    int Height = 13;
+    TFontStyles Style = 0;
+    TColor Color = clWindowText;
+    bool operator==(const TFont&) const = default;
+};
+
+// The installed face that stands in for a classic face name ("Arial" and
+// "MS Sans Serif" -> Liberation Sans, "Courier New" -> Liberation Mono, ...);
+// other names are returned unchanged.
+QString MapFaceName(const QString& name);
+
+// The QFont that draws a TFont: mapped face, pixel size, styles, no antialiasing
+// so that text pixels are the same on every machine.
+QFont ToQFont(const TFont& font);
+
+// A rectangle as the classic desktop gives it: Right and Bottom are exclusive.
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+    bool operator==(const TRect&) const = default;
+};
+
+struct TPoint {
+    int X = 0;
+    int Y = 0;
+    bool operator==(const TPoint&) const = default;
+};

@@ -1,0 +1,279 @@
+#include "platform/bitmap.h"
+#include "support/picture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const Legend Colors = {{clWhite, '.'}, {clBlack, '#'}, {clRed, 'r'}, {clBlue, 'b'}};
+
+class CanvasTest : public testing::Test {
+protected:
+    explicit CanvasTest(int width = 8, int height = 6) : bitmap(width, height) {}
+    Picture Drawn() const { return PictureOf(bitmap.Image(), Colors); }
+    TCanvas& Canvas() { return bitmap.Canvas(); }
+
+    TBitmap bitmap;
+};
+
+struct LineCase {
+    const char* name;
+    TPoint from, to;
+    Picture expected;
+};
+
+TEST_F(CanvasTest, LineToLeavesOutItsEndPixel)
+{
+    const LineCase cases[] = {
+        {"horizontal", {1, 1}, {6, 1}, {"........", ".#####..", "........", "........", "........", "........"}},
+        {"leftwards", {6, 1}, {1, 1}, {"........", "..#####.", "........", "........", "........", "........"}},
+        {"vertical", {2, 0}, {2, 4}, {"..#.....", "..#.....", "..#.....", "..#.....", "........", "........"}},
+        {"diagonal", {0, 0}, {5, 5}, {"#.......", ".#......", "..#.....", "...#....", "....#...", "........"}},
+        {"anti-diagonal", {5, 0}, {0, 5}, {".....#..", "....#...", "...#....", "..#.....", ".#......", "........"}},
+        {"shallow", {0, 1}, {8, 3}, {"........", "##......", "..####..", "......##", "........", "........"}},
+        {"single point", {3, 3}, {3, 3}, {"........", "........", "........", "........", "........", "........"}},
+    };
+    for (const LineCase& c : cases) {
+        bitmap.SetSize(1, 1);
+        bitmap.SetSize(8, 6);
+        Canvas().MoveTo(c.from.X, c.from.Y);
+        Canvas().LineTo(c.to.X, c.to.Y);
+        EXPECT_EQ(Drawn(), c.expected) << c.name;
+        EXPECT_EQ(Canvas().PenPos(), c.to) << c.name;
+    }
+}
+
+TEST_F(CanvasTest, PolylineDrawsEverySegmentLikeLineTo)
+{
+    const TPoint points[] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
+    Canvas().Polyline(points);
+    EXPECT_EQ(Drawn(), (Picture{"........", ".#####..", ".....#..", ".....#..", "..####..", "........"}));
+}
+
+TEST_F(CanvasTest, LinesFarOffTheImageDrawOnlyTheirVisiblePart)
+{
+    Canvas().MoveTo(-2000000000, 2);
+    Canvas().LineTo(2000000000, 2);
+    Canvas().MoveTo(3, -2000000000);
+    Canvas().LineTo(3, 2000000000);
+    EXPECT_EQ(Drawn(), (Picture{"...#....", "...#....", "########", "...#....", "...#....", "...#...."}));
+}
+
+TEST_F(CanvasTest, RectangleOutlinesWithThePenAndFillsWithTheBrushRightAndBottomExclusive)
+{
+    Canvas().Brush().Color = clRed;
+    Canvas().Rectangle(1, 1, 6, 5);
+    EXPECT_EQ(Drawn(), (Picture{"........", ".#####..", ".#rrr#..", ".#rrr#..", ".#####..", "........"}));
+}
+
+TEST_F(CanvasTest, RectangleWithClearBrushKeepsTheInside)
+{
+    Canvas().Brush().Color = clRed;
+    Canvas().FillRect({0, 0, 8, 6});
+    Canvas().Brush().Style = bsClear;
+    Canvas().Rectangle(5, 4, 1, 1); // corners in any order
+    EXPECT_EQ(Drawn(), (Picture{"rrrrrrrr", "r####rrr", "r#rr#rrr", "r####rrr", "rrrrrrrr", "rrrrrrrr"}));
+}
+
+TEST_F(CanvasTest, RectangleWithClearPenFillsTheWholeBox)
+{
+    Canvas().Pen().Style = psClear;
+    Canvas().Brush().Color = clBlue;
+    Canvas().Rectangle(2, 1, 4, 3);
+    EXPECT_EQ(Drawn(), (Picture{"........", "..bb....", "..bb....", "........", "........", "........"}));
+}
+
+TEST_F(CanvasTest, FillRectUsesOnlyTheBrushAndNothingWhenItIsClear)
+{
+    Canvas().Pen().Color = clRed;
+    Canvas().Brush().Color = clBlue;
+    Canvas().FillRect({1, 2, 4, 4});
+    Canvas().Brush().Style = bsClear;
+    Canvas().Brush().Color = clBlack;
+    Canvas().FillRect({0, 0, 8, 6});
+    EXPECT_EQ(Drawn(), (Picture{"........", "........", ".bbb....", ".bbb....", "........", "........"}));
+}
+
+TEST_F(CanvasTest, WidePenDrawsRectangleOutlineInward)
+{
+    Canvas().Pen().Width = 2;
+    Canvas().Brush().Color = clRed;
+    Canvas().Rectangle(0, 0, 7, 6);
+    EXPECT_EQ(Drawn(), (Picture{"#######.", "#######.", "##rrr##.", "##rrr##.", "#######.", "#######."}));
+}
+
+TEST_F(CanvasTest, WidePenLineIsThickerThanOnePixel)
+{
+    Canvas().Pen().Width = 3;
+    Canvas().MoveTo(1, 3);
+    Canvas().LineTo(6, 3);
+    for (int x = 2; x <= 5; ++x)
+        for (int y = 2; y <= 4; ++y)
+            EXPECT_EQ(Canvas().Pixels(x, y), clBlack) << x << "," << y;
+    EXPECT_EQ(Canvas().Pixels(3, 0), clWhite);
+    EXPECT_EQ(Canvas().Pixels(3, 5), clWhite);
+}
+
+TEST_F(CanvasTest, EllipseStaysInsideItsBoxAndTouchesEverySide)
+{
+    TBitmap big(30, 30);
+    TCanvas& canvas = big.Canvas();
+    for (int penWidth : {1, 3}) {
+        big.SetSize(1, 1);
+        big.SetSize(30, 30);
+        canvas.Pen().Width = penWidth;
+        canvas.Brush().Color = clRed;
+        canvas.Ellipse(5, 7, 21, 19);
+        int minX = 99, maxX = -1, minY = 99, maxY = -1;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 30; ++x)
+                if (canvas.Pixels(x, y) != clWhite) {
+                    minX = std::min(minX, x), maxX = std::max(maxX, x);
+                    minY = std::min(minY, y), maxY = std::max(maxY, y);
+                }
+        EXPECT_EQ(minX, 5) << penWidth;
+        EXPECT_EQ(maxX, 20) << penWidth;
+        EXPECT_EQ(minY, 7) << penWidth;
+        EXPECT_EQ(maxY, 18) << penWidth;
+        EXPECT_EQ(canvas.Pixels(13, 13), clRed) << "filled centre";
+        EXPECT_EQ(canvas.Pixels(5, 7), clWhite) << "corner stays outside the ellipse";
+    }
+}
+
+TEST_F(CanvasTest, XorPenDrawnTwiceRestoresThePicture)
+{
+    Canvas().Brush().Color = clRed;
+    Canvas().FillRect({0, 0, 4, 6});
+    Canvas().SetPixels(6, 2, clBlue);
+    const QImage before = bitmap.Image().copy();
+    Canvas().Pen().Mode = pmXor;
+    Canvas().Pen().Color = clWhite;
+    Canvas().Brush().Style = bsClear;
+    for (int penWidth : {1, 3}) {
+        Canvas().Pen().Width = penWidth;
+        for (int pass = 0; pass < 2; ++pass) {
+            Canvas().MoveTo(0, 2);
+            Canvas().LineTo(8, 2);
+            Canvas().MoveTo(1, 0);
+            Canvas().LineTo(7, 6);
+            Canvas().Rectangle(1, 1, 7, 5);
+            Canvas().Ellipse(0, 0, 8, 6);
+        }
+        EXPECT_EQ(bitmap.Image(), before) << "pen width " << penWidth;
+    }
+    Canvas().Pen().Width = 1;
+    Canvas().MoveTo(0, 2);
+    Canvas().LineTo(8, 2);
+    EXPECT_EQ(Canvas().Pixels(1, 2), RGBColor(0, 255, 255)) << "white XOR red";
+    EXPECT_EQ(Canvas().Pixels(6, 2), clYellow) << "white XOR blue";
+}
+
+TEST_F(CanvasTest, DashedPenPaintsGapsInASolidBrushOnly)
+{
+    TBitmap wide(30, 2);
+    TCanvas& canvas = wide.Canvas();
+    canvas.Pen().Style = psDash;
+    canvas.Brush().Color = clRed;
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(30, 0);
+    canvas.Brush().Style = bsClear;
+    canvas.MoveTo(0, 1);
+    canvas.LineTo(30, 1);
+    const Picture expected = {std::string(18, '#') + std::string(6, 'r') + std::string(6, '#'),
+                              std::string(18, '#') + std::string(6, '.') + std::string(6, '#')};
+    EXPECT_EQ(PictureOf(wide.Image(), Colors), expected);
+}
+
+TEST_F(CanvasTest, DotPatternRunsOnAcrossConnectedSegmentsUntilMoveTo)
+{
+    TBitmap wide(12, 1);
+    TCanvas& canvas = wide.Canvas();
+    canvas.Pen().Style = psDot;
+    canvas.Brush().Style = bsClear;
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(4, 0);
+    canvas.LineTo(12, 0);
+    EXPECT_EQ(PictureOf(wide.Image(), Colors), Picture{"###...###..."});
+}
+
+TEST_F(CanvasTest, PixelsReadAndWriteAndIgnoreTheOutside)
+{
+    Canvas().SetPixels(7, 5, clRed);
+    Canvas().SetPixels(8, 5, clRed);
+    Canvas().SetPixels(-1, 0, clRed);
+    EXPECT_EQ(Canvas().Pixels(7, 5), clRed);
+    EXPECT_EQ(Canvas().Pixels(0, 0), clWhite);
+    EXPECT_EQ(Canvas().Pixels(8, 5), clNone);
+    Canvas().SetPixels(0, 0, clBtnFace);
+    EXPECT_EQ(Canvas().Pixels(0, 0), RGBColor(212, 208, 200)) << "system colours are resolved";
+}
+
+TEST_F(CanvasTest, PolygonFillsWithTheBrushAndOutlinesWithThePen)
+{
+    Canvas().Brush().Color = clRed;
+    const TPoint triangle[] = {{0, 0}, {6, 0}, {0, 5}};
+    Canvas().Polygon(triangle);
+    EXPECT_EQ(Canvas().Pixels(0, 0), clBlack);
+    EXPECT_EQ(Canvas().Pixels(6, 0), clBlack);
+    EXPECT_EQ(Canvas().Pixels(0, 5), clBlack);
+    EXPECT_EQ(Canvas().Pixels(1, 1), clRed);
+    EXPECT_EQ(Canvas().Pixels(6, 5), clWhite);
+}
+
+TEST_F(CanvasTest, TextBackgroundIsPaintedOnlyWithASolidBrush)
+{
+    TBitmap text(80, 30);
+    TCanvas& canvas = text.Canvas();
+    canvas.Font().Color = clBlack;
+    canvas.Brush().Color = clRed;
+    const int width = canvas.TextWidth("Hi");
+    const int height = canvas.TextHeight("Hi");
+    EXPECT_GT(width, 5);
+    EXPECT_GE(height, 13);
+    canvas.TextOut(2, 3, "Hi");
+    EXPECT_EQ(canvas.Pixels(2, 3), clRed) << "top-left corner of the text box";
+    EXPECT_EQ(canvas.Pixels(2 + width - 1, 3 + height - 1), clRed);
+    EXPECT_EQ(canvas.Pixels(2 + width, 3), clWhite);
+    EXPECT_EQ(canvas.Pixels(1, 3), clWhite);
+
+    text.SetSize(1, 1);
+    text.SetSize(80, 30);
+    canvas.Brush().Style = bsClear;
+    canvas.TextOut(2, 3, "Hi");
+    int black = 0, red = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const TColor pixel = canvas.Pixels(x, y);
+            black += pixel == clBlack;
+            red += pixel == clRed;
+            if (pixel != clWhite) {
+                EXPECT_GE(x, 2);
+                EXPECT_LT(x, 2 + width);
+                EXPECT_GE(y, 3);
+                EXPECT_LT(y, 3 + height);
+            }
+        }
+    EXPECT_GT(black, 10) << "the letters are drawn, without antialiasing";
+    EXPECT_EQ(red, 0);
+}
+
+TEST_F(CanvasTest, DrawAndCopyRectCopyPixelsWithClipping)
+{
+    TBitmap source(3, 2);
+    source.Canvas().Brush().Color = clBlue;
+    source.Canvas().FillRect({0, 0, 3, 2});
+    source.Canvas().SetPixels(0, 0, clRed);
+    Canvas().Draw(6, 4, source);
+    Canvas().CopyRect({0, 0, 2, 1}, source.Canvas(), {0, 0, 2, 1});
+    EXPECT_EQ(Drawn(), (Picture{"rb......", "........", "........", "........", "......rb", "......bb"}));
+}
+
+TEST_F(CanvasTest, BitmapLoadKeepsTheOldPictureWhenTheFileIsNoImage)
+{
+    Canvas().SetPixels(1, 1, clRed);
+    EXPECT_FALSE(bitmap.LoadFromFile("/nonexistent/picture.bmp"));
+    EXPECT_EQ(bitmap.Width(), 8);
+    EXPECT_EQ(Canvas().Pixels(1, 1), clRed);
+}
+
+} // namespace
