@@ -64,6 +64,18 @@ void TDTLabel::SetDateForTime(TDateForTime value)
         Changed();
 }
 
+void TDTLabel::SetScaleDefaults()
+{
+    timeFormat_ = tfHHMMSS;
+    dateSeparator_ = QLatin1Char('-');
+    timeSeparator_ = QLatin1Char(':');
+    yearLength_ = ylYYYY;
+    monthName_ = true;
+    dateForTime_ = dtOnePerDay;
+    dateOrder_ = doDDMMYY;
+    Changed();
+}
+
 void TDTLabel::Assign(const QObject* source)
 {
     const auto* other = qobject_cast<const TDTLabel*>(source);
@@ -79,13 +91,24 @@ void TDTLabel::Assign(const QObject* source)
     Changed();
 }
 
+QString TDTLabel::MonthPiece() const
+{
+    return monthName_ ? QStringLiteral("mmm") : QStringLiteral("mm");
+}
+
+QString TDTLabel::YearPiece() const
+{
+    return yearLength_ == ylYY ? QStringLiteral("yy") : yearLength_ == ylYYYY ? QStringLiteral("yyyy") : QString();
+}
+
+QString TDTLabel::QuotedSeparator() const
+{
+    return QLatin1Char('"') + dateSeparator_ + QLatin1Char('"');
+}
+
 QString TDTLabel::DatePattern() const
 {
-    const QString month = monthName_ ? QStringLiteral("mmm") : QStringLiteral("mm");
-    const QString year = yearLength_ == ylYY ? QStringLiteral("yy")
-        : yearLength_ == ylYYYY              ? QStringLiteral("yyyy")
-                                             : QString();
-    const QString separator = QLatin1Char('"') + dateSeparator_ + QLatin1Char('"');
+    const QString month = MonthPiece(), year = YearPiece(), separator = QuotedSeparator();
     const QString day = QStringLiteral("dd");
     if (year.isEmpty())
         return dateOrder_ == doDDMMYY ? day + separator + month : month + separator + day;

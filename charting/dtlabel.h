@@ -38,6 +38,10 @@ public:
     void SetDateOrder(TDateOrder value);
     void SetDateForTime(TDateForTime value);
 
+    // The settings every scale starts with: 24-hour time with ":", dates as
+    // dd-mmm-yyyy, the date once per day on time scales. Notifies once.
+    void SetScaleDefaults();
+
     // Takes over the seven settings of another TDTLabel and notifies once;
     // any other class raises EConvertError.
     void Assign(const QObject* source);
@@ -45,6 +49,10 @@ public:
     // The date pattern for the platform's date formatting, e.g. dd"-"mmm"-"yyyy;
     // the separator is always quoted so that any character may serve.
     QString DatePattern() const;
+    // The pieces of the patterns: "mmm" or "mm"; "", "yy" or "yyyy"; the separator in double quotes.
+    QString MonthPiece() const;
+    QString YearPiece() const;
+    QString QuotedSeparator() const;
 
     TNotifyEvent OnChange;
 

@@ -409,12 +409,15 @@ void TCanvas::Draw(int x, int y, const TBitmap& source)
     Draw(x, y, source.Image());
 }
 
-// Row copies for the common case of two 32-bit images; anything else through QPainter.
+// Row copies where the pixels can be taken as they are (opaque 32-bit source);
+// anything else through QPainter.
 void TCanvas::Draw(int x, int y, const QImage& source)
 {
     if (!image_ || image_->isNull() || source.isNull())
         return;
-    if (source.format() != image_->format()) {
+    const bool samePixels = source.format() == image_->format()
+        || (source.format() == QImage::Format_RGB32 && image_->format() == QImage::Format_ARGB32_Premultiplied);
+    if (!samePixels) {
         QPainter painter(image_);
         painter.drawImage(x, y, source);
         return;

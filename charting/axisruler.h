@@ -1,0 +1,221 @@
+#pragma once
+
+#include "charting/dtlabel.h"
+#include "charting/qlbtypes.h"
+#include "charting/scalemath.h"
+#include "platform/bitmap.h"
+#include "platform/graphicstypes.h"
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+// Reports each drawn tick (short ticks too) with its value and the pixel of its
+// base-line end on the canvas drawn on.
+using DIdivaTickDrawnEvent = std::function<void(QObject* Sender, TCanvas& Canvas, DIdivaType ScaleType,
+                                                double CurrentTickPos, int ChartX, int ChartY)>;
+using DIdivaRenderedEvent = std::function<void(QObject* Sender, TCanvas& Canvas)>;
+
+// One axis: a base line along one edge, ticks, labels and a caption, optionally
+// on a background with a 3-D frame. Stands alone on a form, or is drawn by a
+// chart into the chart's own image (embedded, with a render target).
+class TAxisRuler : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(int CaptionPosX READ CaptionPosX WRITE SetCaptionPosX)
+    Q_PROPERTY(int CaptionPosY READ CaptionPosY WRITE SetCaptionPosY)
+    Q_PROPERTY(Gfx::TAlignment CaptionAlignment READ CaptionAlignment WRITE SetCaptionAlignment)
+    Q_PROPERTY(Qlb::DIdivaUnitAnchor CaptionAnchor READ CaptionAnchor WRITE SetCaptionAnchor)
+    Q_PROPERTY(TColor ColorBackGnd READ ColorBackGnd WRITE SetColorBackGnd)
+    Q_PROPERTY(TColor ColorScale READ ColorScale WRITE SetColorScale)
+    Q_PROPERTY(Qlb::TColorScheme ColorScheme READ ColorScheme WRITE SetColorScheme)
+    Q_PROPERTY(TDTLabel* DateFormat READ DateFormat WRITE SetDateFormat)
+    Q_PROPERTY(int DecPlaces READ DecPlaces WRITE SetDecPlaces)
+    Q_PROPERTY(TFont Font READ Font WRITE SetFont)
+    Q_PROPERTY(Qlb::TFrameStyle FrameStyle READ FrameStyle WRITE SetFrameStyle)
+    Q_PROPERTY(Qlb::TFigType LabelType READ LabelType WRITE SetLabelType)
+    Q_PROPERTY(bool Logarithmic READ Logarithmic WRITE SetLogarithmic)
+    Q_PROPERTY(int MarginTop READ MarginTop WRITE SetMarginTop)
+    Q_PROPERTY(int MarginBottom READ MarginBottom WRITE SetMarginBottom)
+    Q_PROPERTY(int MarginLeft READ MarginLeft WRITE SetMarginLeft)
+    Q_PROPERTY(int MarginRight READ MarginRight WRITE SetMarginRight)
+    Q_PROPERTY(int MinTicks READ MinTicks WRITE SetMinTicks)
+    Q_PROPERTY(int NumTicks READ NumTicks)
+    Q_PROPERTY(double RangeLow READ RangeLow WRITE SetRangeLow)
+    Q_PROPERTY(double RangeHigh READ RangeHigh WRITE SetRangeHigh)
+    Q_PROPERTY(bool ShortTicks READ ShortTicks WRITE SetShortTicks)
+    Q_PROPERTY(bool ShowBaseLine READ ShowBaseLine WRITE SetShowBaseLine)
+    Q_PROPERTY(QString ScaleInscript READ ScaleInscript WRITE SetScaleInscript)
+    Q_PROPERTY(Qlb::DIdivaType ScaleType READ ScaleType WRITE SetScaleType)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+    Q_PROPERTY(QString UserTickText READ UserTickText WRITE SetUserTickText)
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+
+public:
+    explicit TAxisRuler(QWidget* parent = nullptr);
+    ~TAxisRuler() override;
+
+    QString Caption() const { return caption_; }
+    int CaptionPosX() const { return captionPosX_; }
+    int CaptionPosY() const { return captionPosY_; }
+    TAlignment CaptionAlignment() const { return captionAlignment_; }
+    DIdivaUnitAnchor CaptionAnchor() const { return captionAnchor_; }
+    TColor ColorBackGnd() const { return colorBackGnd_; }
+    TColor ColorScale() const { return colorScale_; }
+    TColorScheme ColorScheme() const { return colorScheme_; }
+    TDTLabel* DateFormat() const { return dateFormat_; }
+    int DecPlaces() const { return decPlaces_; }
+    const TFont& Font() const { return font_; }
+    TFrameStyle FrameStyle() const { return frameStyle_; }
+    TFigType LabelType() const { return labelType_; }
+    bool Logarithmic() const { return logarithmic_; }
+    int MarginTop() const { return geometry_.MarginTop; }
+    int MarginBottom() const { return geometry_.MarginBottom; }
+    int MarginLeft() const { return geometry_.MarginLeft; }
+    int MarginRight() const { return geometry_.MarginRight; }
+    int MinTicks() const { return minTicks_; }
+    int NumTicks() const { return int(tickList_.size()); }
+    double RangeLow() const { return rangeLow_; }
+    double RangeHigh() const { return rangeHigh_; }
+    bool ShortTicks() const { return shortTicks_; }
+    bool ShowBaseLine() const { return showBaseLine_; }
+    QString ScaleInscript() const { return scaleInscript_; }
+    DIdivaType ScaleType() const { return geometry_.ScaleType; }
+    bool Transparent() const { return transparent_; }
+    QString UserTickText() const { return userTickText_; }
+    bool Visible() const { return visible_; }
+
+    void SetCaption(const QString& value);
+    void SetCaptionPosX(int value);
+    void SetCaptionPosY(int value);
+    void SetCaptionAlignment(TAlignment value);
+    void SetCaptionAnchor(DIdivaUnitAnchor value);
+    void SetColorBackGnd(TColor value);
+    void SetColorScale(TColor value);
+    // Also sets the frame's shadow and highlight colours from the scheme.
+    void SetColorScheme(TColorScheme value);
+    // Copies the seven settings of the given object.
+    void SetDateFormat(const TDTLabel* value);
+    // Clamped to -3 .. 12.
+    void SetDecPlaces(int value);
+    void SetFont(const TFont& value);
+    void SetFrameStyle(TFrameStyle value);
+    // ftDateTime switches Logarithmic off; ftTime sets DecPlaces to 4.
+    void SetLabelType(TFigType value);
+    // True is refused (the property stays false) once the ruler has been loaded
+    // from a form, unless both range ends are >= 1e-100 and the labels are not
+    // calendar dates. A ruler created in code accepts it.
+    void SetLogarithmic(bool value);
+    // Negative margins become 0.
+    void SetMarginTop(int value);
+    void SetMarginBottom(int value);
+    void SetMarginLeft(int value);
+    void SetMarginRight(int value);
+    // Clamped to 2 .. 10.
+    void SetMinTicks(int value);
+    // The two ends are never equal: setting one to the other's value moves the other by 1.
+    void SetRangeLow(double value);
+    void SetRangeHigh(double value);
+    void SetShortTicks(bool value);
+    void SetShowBaseLine(bool value);
+    void SetScaleInscript(const QString& value);
+    void SetScaleType(DIdivaType value);
+    void SetTransparent(bool value);
+    void SetUserTickText(const QString& value);
+    void SetVisible(bool value);
+
+    TColor FrameDarkColor() const { return clBlack; }
+    TColor FrameShadowColor() const { return frameShadowColor_; }
+    TColor FrameHighlightColor() const { return frameHighlightColor_; }
+
+    // Loading from a form: stored values are set between the two calls; painting
+    // and the mapping wait for Loaded.
+    void BeginLoading();
+    void Loaded();
+
+    void SetBounds(int left, int top, int width, int height);
+
+    // Takes over every setting of another ruler; any other class raises EConvertError.
+    void Assign(const QObject* source);
+
+    // The operations a chart drives an embedded ruler with.
+    bool PaintLocked() const { return paintLocked_; }
+    void SetPaintLock(bool locked);
+    void PaintNow();
+    bool Embedded() const { return embedded_; }
+    void SetEmbedded(bool embedded);
+    void SetRenderTarget(TCanvas* canvas, int offsetX, int offsetY);
+    int ValueToPixel(double value) const;
+    // Entry n (1-based) of the tick list of the last paint; 0 outside 1 .. NumTicks.
+    double TickValue(int n) const;
+    const std::vector<double>& TickList() const { return tickList_; }
+
+    void DrawHorizontalScale(TCanvas& canvas, int baseY);
+    void DrawVerticalScale(TCanvas& canvas, int baseX);
+
+    // Composes the ruler at once: into the render target, or into the ruler's own
+    // image, which the widget then shows.
+    void Paint();
+    const QImage& Surface() const { return surface_; }
+    int PaintCount() const { return paintCount_; }
+
+    DIdivaTickDrawnEvent OnScaleTickDrawn;
+    DIdivaRenderedEvent OnBeforeScaleRendered;
+    DIdivaRenderedEvent OnAfterScaleRendered;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void RecalcMapping();
+    void Redraw();
+    void DrawScaleOf(TCanvas& canvas, int base);
+    void DrawScaleAndBaseLine(TCanvas& canvas, int offsetX, int offsetY);
+    TScaleGeometry CurrentGeometry() const;
+    template <class T> void Store(T& field, const T& value, bool recalculate);
+    template <class T> void StoreIfChanged(T& field, const T& value, bool recalculate);
+
+    QString caption_;
+    int captionPosX_ = 4;
+    int captionPosY_ = 4;
+    TAlignment captionAlignment_ = taCenter;
+    DIdivaUnitAnchor captionAnchor_ = uaSclTopLft;
+    TColor colorBackGnd_ = clBtnFace;
+    TColor colorScale_ = clBlack;
+    TColorScheme colorScheme_ = csBWG;
+    TDTLabel* dateFormat_ = nullptr;
+    int decPlaces_ = -2;
+    TFont font_;
+    TFrameStyle frameStyle_ = fsLowered;
+    TFigType labelType_ = ftNum;
+    bool logarithmic_ = false;
+    int minTicks_ = 3;
+    double rangeLow_ = 0;
+    double rangeHigh_ = 100;
+    bool shortTicks_ = true;
+    bool showBaseLine_ = true;
+    QString scaleInscript_;
+    bool transparent_ = false;
+    QString userTickText_;
+    bool visible_ = true;
+
+    TColor frameShadowColor_ = clGray;
+    TColor frameHighlightColor_ = clWhite;
+    TScaleGeometry geometry_{sctXB, 400, 400, 20, 20, 20, 20};
+    TScaleMapping mapping_;
+    std::vector<double> tickList_;
+    TCanvas* renderTarget_ = nullptr;
+    int renderOffsetX_ = 0;
+    int renderOffsetY_ = 0;
+    bool embedded_ = false;
+    bool paintLocked_ = true;
+    bool loading_ = false;         // between BeginLoading and Loaded
+    bool notYetLoaded_ = true;     // until Loaded; a ruler made in code keeps it
+    int paintCount_ = 0;
+
+    QImage surface_;
+    TCanvas surfaceCanvas_;
+    TBitmap opaqueImage_;
+};

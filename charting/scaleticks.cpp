@@ -1,0 +1,181 @@
+#include "charting/scaleticks.h"
+
+#include "charting/scalemath.h"
+#include "charting/scaletickcollector.h"
+
+#include <array>
+#include <cmath>
+
+std::vector<double> TScaleLayout::TickList() const
+{
+    std::vector<double> values;
+    for (const TScaleTick& tick : Ticks)
+        if (tick.Recorded && values.size() < MaxTickListSize)
+            values.push_back(tick.Value);
+    return values;
+}
+
+namespace {
+
+// Number labels end as user texts or inside the inscription.
+QString FinishedLabel(const TScaleSpec& spec, TScaleCollector& ticks, const QString& label)
+{
+    const int n = ticks.NextLabelNumber();
+    return spec.LabelType == ftUserText ? UserTickItem(spec.UserTickText, n) : ApplyInscription(spec.ScaleInscript, label);
+}
+
+void LayoutLinear(const TScaleSpec& spec, TScaleCollector& ticks)
+{
+    const TTickStep ts = TickStep(spec.MinTicks, spec.RangeHigh, spec.RangeLow);
+    if (ts.Step == 0)
+        return;
+    const double sign = ts.Step > 0 ? 1 : -1;
+    const double range = spec.RangeHigh - spec.RangeLow;
+
+    if (spec.ShortTicks) {
+        const double shortStep = ts.Step / ts.Subdivisions;
+        const double start = ts.First - ts.Step;
+        for (int k = 0; !ticks.Full(); ++k) {
+            const double v = start + k * shortStep;
+            if (sign * (v - spec.RangeHigh) > 0.001 * std::fabs(shortStep))
+                break;
+            if (sign * v >= sign * spec.RangeLow)
+                ticks.Add(MakeTick(v, false, false, true));
+        }
+    }
+
+    const int decimals = AutoDecimals(spec.DecPlaces, spec.RangeHigh, spec.RangeLow);
+    // The short-tick pass already recorded the major positions of a horizontal scale.
+    const bool record = !spec.Horizontal || !spec.ShortTicks;
+    for (int k = 0; !ticks.Full(); ++k) {
+        const double v = ts.First + k * ts.Step;
+        if (sign * (v - spec.RangeHigh) > 0.001 * std::fabs(ts.Step))
+            break;
+        TScaleTick tick = MakeTick(v, true, spec.LabelType != ftNoFigs, record);
+        if (tick.Labelled) {
+            QString label;
+            if (std::fabs(v / range) < 1e-14)
+                label = std::fabs(range) <= 100000 ? TickLabelText(decimals, 0)
+                                                   : QString::fromLatin1(decimals != 0 ? "0.0" : "0");
+            else
+                label = TickLabelText(decimals, v);
+            tick.Label = FinishedLabel(spec, ticks, label);
+        }
+        ticks.Add(tick);
+    }
+}
+
+QString LogLabel(const TScaleSpec& spec, int decimals, double v, bool decade)
+{
+    if (spec.DecPlaces == -3)
+        return decade ? TickLabelText(0, std::round(std::log10(v))) : QString();
+    QString text = TickLabelText(decimals, v);
+    if (spec.DecPlaces == -2 && text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
+
+void LayoutLogarithmic(const TScaleSpec& spec, TScaleCollector& ticks)
+{
+    const double lo = std::min(spec.RangeLow, spec.RangeHigh), hi = std::max(spec.RangeLow, spec.RangeHigh);
+    if (!(lo > 0))
+        return;
+    const double decades = std::fabs(std::log10(spec.RangeHigh / spec.RangeLow));
+    if (decades < 1) {
+        LayoutLinear(spec, ticks);
+        return;
+    }
+    const int decimals = AutoLogDecimals(spec.DecPlaces, hi, lo);
+    const bool withTwoAndFive = spec.MinTicks > decades + 0.5;
+    const double base = std::pow(10.0, std::floor(std::log10(lo * 0.999999999)));
+    auto add = [&](double v, bool labelled, bool decade) {
+        if (!(lo < v / 0.999999999 && hi > v * 0.999999999))
+            return;
+        TScaleTick tick = MakeTick(v, labelled || !spec.Horizontal, labelled, true);
+        if (labelled)
+            tick.Label = FinishedLabel(spec, ticks, LogLabel(spec, decimals, v, decade));
+        ticks.Add(tick);
+    };
+    for (double m = 1; !ticks.Full(); m *= 10) {
+        const double decade = m * base;
+        add(decade, true, true);
+        if (withTwoAndFive) {
+            add(2 * decade, true, false);
+            add(5 * decade, true, false);
+            if (spec.ShortTicks)
+                for (int factor : {3, 4, 6, 7, 8, 9})
+                    add(factor * decade, false, false);
+        }
+        if (!(hi >= 0.999999999 * base * m * 10))
+            break;
+    }
+}
+
+struct TimeStep {
+    double Seconds;
+    int Subdivisions;
+};
+
+constexpr std::array<TimeStep, 28> TimeSteps = {{
+    {0.001, 5}, {0.002, 4}, {0.005, 5}, {0.01, 5}, {0.02, 4}, {0.05, 5}, {0.1, 5},
+    {0.2, 4},   {0.5, 5},   {1, 5},     {2, 4},    {5, 5},    {10, 5},   {20, 4},
+    {30, 6},    {60, 6},    {120, 6},   {180, 6},  {300, 5},  {600, 5},  {1200, 6},
+    {1800, 6},  {3600, 6},  {7200, 4},  {14400, 4}, {21600, 6}, {43200, 6}, {86400, 6},
+}};
+
+// Elapsed seconds; false when the tick interval would be a day or more, or
+// below a millisecond, and the scale is drawn as numbers instead.
+bool LayoutElapsedTime(const TScaleSpec& spec, TScaleCollector& ticks)
+{
+    const double range = spec.RangeHigh - spec.RangeLow;
+    int index = 28;
+    while (index > 0 && std::fabs(range) / spec.MinTicks < TimeSteps[size_t(index - 1)].Seconds)
+        --index;
+    if (index == 28 || index == 0)
+        return false;
+    const double sign = spec.RangeLow < spec.RangeHigh ? 1 : -1;
+    const double step = sign * TimeSteps[size_t(index - 1)].Seconds;
+    const double shortStep = step / TimeSteps[size_t(index - 1)].Subdivisions;
+    const int count = int(std::min<double>(std::trunc(range / shortStep) + 5, MaxScaleTicks));
+    const double first = std::trunc(spec.RangeLow / step / 0.999999999) * step;
+    const double lowLimit = spec.RangeLow >= 0 ? spec.RangeLow * 0.999999999 : spec.RangeLow / 0.999999999;
+    const double highLimit = spec.RangeHigh > 0 ? spec.RangeHigh / 0.999999999 : spec.RangeHigh * 0.999999999;
+    auto counts = [&](double v) { return sign * lowLimit <= sign * v && sign * v <= sign * highLimit; };
+
+    if (spec.ShortTicks)
+        for (int k = 0; k <= count && !ticks.Full(); ++k) {
+            const double v = first + k * shortStep;
+            if (counts(v))
+                ticks.Add(MakeTick(v, false, false, true));
+        }
+    for (int k = 0; k <= count && !ticks.Full(); ++k) {
+        const double v = first + k * shortStep;
+        const double r = std::round(v / step);
+        if (std::fabs(v / step - r) < 0.01 && counts(v))
+            ticks.Add(MakeTick(v, true, true, true, ElapsedTimeText(v, index <= 9)));
+    }
+    return true;
+}
+
+} // namespace
+
+TScaleLayout LayoutScale(const TScaleSpec& spec)
+{
+    if (!std::isfinite(spec.RangeLow) || !std::isfinite(spec.RangeHigh))
+        return {};
+    if (spec.LabelType == ftDateTime)
+        return LayoutCalendarScale(spec);
+    TScaleLayout layout;
+    TScaleCollector ticks(layout);
+    if (spec.LabelType == ftTime && LayoutElapsedTime(spec, ticks))
+        return layout;
+    if (spec.Logarithmic)
+        LayoutLogarithmic(spec, ticks);
+    else
+        LayoutLinear(spec, ticks);
+    return layout;
+}
