@@ -13,6 +13,13 @@ constexpr double MinCalendarValue = -693593;
 constexpr double MaxCalendarValue = 3000000;
 constexpr double Tolerance = 1e-8;
 
+// Step tables are searched for the largest entry not above a computed value;
+// the slack keeps a value that is exact on paper (20 minutes) from rounding below it.
+bool NotAbove(double entry, double value)
+{
+    return entry <= value * (1 + 1e-9);
+}
+
 TDateParts PartsOf(double value)
 {
     TDateParts parts;
@@ -59,7 +66,7 @@ void LayoutTimeMode(const TScaleSpec& spec, const TDTLabel& format, const TimeMo
 {
     size_t index = 0;
     for (size_t i = 0; i < mode.Major.size(); ++i)
-        if (mode.Major[i] <= mode.UnitsPerDay * daysPerTick)
+        if (NotAbove(mode.Major[i], mode.UnitsPerDay * daysPerTick))
             index = i;
     const int64_t major = mode.Major[index];
     const int64_t shortStep = mode.Short[index];
@@ -112,7 +119,7 @@ void LayoutDays(const TScaleSpec& spec, const TDTLabel& format, double daysPerTi
     static constexpr std::array<int, 6> majors = {1, 2, 3, 7, 14, 28};
     int major = 1;
     for (int candidate : majors)
-        if (candidate <= daysPerTick)
+        if (NotAbove(candidate, daysPerTick))
             major = candidate;
     const int shortStep = major >= 14 ? 7 : 1;
     TDateTime januaryFirst = 0;
@@ -151,7 +158,7 @@ void LayoutMonths(const TScaleSpec& spec, const TDTLabel& format, TScaleCollecto
     const double monthsPerTick = (spec.RangeHigh - spec.RangeLow) / 30.4375 / spec.MinTicks;
     int step = 1;
     for (int candidate : {1, 2, 3, 4, 6})
-        if (candidate <= monthsPerTick)
+        if (NotAbove(candidate, monthsPerTick))
             step = candidate;
     const TDateParts low = PartsOf(spec.RangeLow);
     int year = low.Year, month = low.Month;

@@ -27,19 +27,21 @@ QString FinishedLabel(const TScaleSpec& spec, TScaleCollector& ticks, const QStr
 void LayoutLinear(const TScaleSpec& spec, TScaleCollector& ticks)
 {
     const TTickStep ts = TickStep(spec.MinTicks, spec.RangeHigh, spec.RangeLow);
-    if (ts.Step == 0)
+    // A step below the resolution of the values could not move from one tick to the next.
+    if (ts.Step == 0 || !std::isfinite(ts.Step) || !std::isfinite(ts.First) || ts.First + ts.Step == ts.First)
         return;
     const double sign = ts.Step > 0 ? 1 : -1;
     const double range = spec.RangeHigh - spec.RangeLow;
 
-    if (spec.ShortTicks) {
-        const double shortStep = ts.Step / ts.Subdivisions;
-        const double start = ts.First - ts.Step;
-        for (int k = 0; !ticks.Full(); ++k) {
+    const double shortStep = ts.Step / ts.Subdivisions;
+    const double start = ts.First - ts.Step;
+    if (spec.ShortTicks && start + shortStep != start) {
+        for (int k = 0; k < MaxScaleTicks && !ticks.Full(); ++k) {
             const double v = start + k * shortStep;
             if (sign * (v - spec.RangeHigh) > 0.001 * std::fabs(shortStep))
                 break;
-            if (sign * v >= sign * spec.RangeLow)
+            // A thousandth of a short step absorbs the rounding of the step itself.
+            if (sign * (v - spec.RangeLow) >= -0.001 * std::fabs(shortStep))
                 ticks.Add(MakeTick(v, false, false, true));
         }
     }
@@ -47,7 +49,7 @@ void LayoutLinear(const TScaleSpec& spec, TScaleCollector& ticks)
     const int decimals = AutoDecimals(spec.DecPlaces, spec.RangeHigh, spec.RangeLow);
     // The short-tick pass already recorded the major positions of a horizontal scale.
     const bool record = !spec.Horizontal || !spec.ShortTicks;
-    for (int k = 0; !ticks.Full(); ++k) {
+    for (int k = 0; k < MaxScaleTicks && !ticks.Full(); ++k) {
         const double v = ts.First + k * ts.Step;
         if (sign * (v - spec.RangeHigh) > 0.001 * std::fabs(ts.Step))
             break;

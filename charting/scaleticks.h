@@ -53,7 +53,8 @@ struct TScaleSpec {
     const TDTLabel* DateFormat = nullptr; // required for ftDateTime
 };
 
-// No range may produce more ticks than this; every tick loop stops there.
+// No range may produce more ticks than this; every tick loop stops there, and
+// no loop runs more steps than this per pass.
 constexpr int MaxScaleTicks = 2000;
 constexpr int MaxTickListSize = 50;
 

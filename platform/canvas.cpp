@@ -59,6 +59,49 @@ QColor ToQColor(TColor color, bool xorMode)
     return xorMode ? QColor::fromRgba(rgb & RgbMask) : QColor::fromRgb(rgb);
 }
 
+// Direct pixel access for one drawing operation: the image is detached once, not per pixel.
+class Raster {
+public:
+    explicit Raster(QImage& image)
+        : bits_(reinterpret_cast<uint32_t*>(image.bits())), stride_(image.bytesPerLine() / 4),
+          width_(image.width()), height_(image.height())
+    {
+    }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    void Plot(int x, int y, uint32_t rgb, bool xorMode)
+    {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_)
+            return;
+        uint32_t& pixel = bits_[y * stride_ + x];
+        pixel = xorMode ? (pixel ^ (rgb & RgbMask)) : rgb;
+    }
+
+    // Pixels x0 .. x1 - 1 of row y.
+    void Span(int x0, int x1, int y, uint32_t rgb, bool xorMode)
+    {
+        if (y < 0 || y >= height_)
+            return;
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, width_);
+        if (x0 >= x1)
+            return;
+        uint32_t* row = bits_ + y * stride_;
+        if (xorMode) {
+            for (int x = x0; x < x1; ++x)
+                row[x] ^= rgb & RgbMask;
+        } else {
+            std::fill(row + x0, row + x1, rgb);
+        }
+    }
+
+private:
+    uint32_t* bits_;
+    qsizetype stride_;
+    int width_, height_;
+};
+
 void Normalize(int& left, int& top, int& right, int& bottom)
 {
     if (right < left)
@@ -69,14 +112,18 @@ void Normalize(int& left, int& top, int& right, int& bottom)
 
 } // namespace
 
+// The QFont and its metrics for the canvas font, rebuilt only when the font changes.
 struct TCanvas::FontCache {
     TFont key;
     QFont font;
+    QFontMetrics metrics{font};
 };
 
 TCanvas::TCanvas(QImage* image) : image_(image), fontCache_(std::make_unique<FontCache>())
 {
+    fontCache_->key = font_;
     fontCache_->font = ToQFont(font_);
+    fontCache_->metrics = QFontMetrics(fontCache_->font);
 }
 
 TCanvas::~TCanvas() = default;
@@ -99,32 +146,6 @@ int TCanvas::Height() const
 void TCanvas::SetPenPos(TPoint position)
 {
     penPos_ = position;
-}
-
-void TCanvas::PlotPixel(int x, int y, uint32_t rgb, bool xorMode)
-{
-    if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
-        return;
-    auto* pixel = reinterpret_cast<uint32_t*>(image_->scanLine(y)) + x;
-    *pixel = xorMode ? (*pixel ^ (rgb & RgbMask)) : rgb;
-}
-
-// Pixels x0 .. x1 - 1 of row y.
-void TCanvas::SolidSpan(int x0, int x1, int y, uint32_t rgb, bool xorMode)
-{
-    if (y < 0 || y >= image_->height())
-        return;
-    x0 = std::max(x0, 0);
-    x1 = std::min(x1, image_->width());
-    if (x0 >= x1)
-        return;
-    auto* row = reinterpret_cast<uint32_t*>(image_->scanLine(y));
-    if (xorMode) {
-        for (int x = x0; x < x1; ++x)
-            row[x] ^= rgb & RgbMask;
-    } else {
-        std::fill(row + x0, row + x1, rgb);
-    }
 }
 
 void TCanvas::MoveTo(int x, int y)
@@ -160,7 +181,8 @@ void TCanvas::ThinLine(int x0, int y0, int x1, int y1)
     const int stepMinor = (xMajor ? y1 >= y0 : x1 >= x0) ? 1 : -1;
     const int64_t majorStart = xMajor ? x0 : y0;
     const int64_t minorStart = xMajor ? y0 : x0;
-    const int64_t majorSize = xMajor ? image_->width() : image_->height();
+    Raster raster(*image_);
+    const int64_t majorSize = xMajor ? raster.Width() : raster.Height();
 
     // Steps i in [first, last) keep the major coordinate on the image.
     int64_t first = 0, last = major;
@@ -191,13 +213,10 @@ void TCanvas::ThinLine(int x0, int y0, int x1, int y1)
         for (int64_t i = first; i < last; ++i) {
             const int x = int(xMajor ? majorPos : minorPos);
             const int y = int(xMajor ? minorPos : majorPos);
-            if (patternLength == 0) {
-                PlotPixel(x, y, penRgb, xorMode);
-            } else if (PatternOn(pattern, int((stylePhase_ + i) % patternLength))) {
-                PlotPixel(x, y, penRgb, xorMode);
-            } else if (paintGaps) {
-                PlotPixel(x, y, gapRgb, xorMode);
-            }
+            if (patternLength == 0 || PatternOn(pattern, int((stylePhase_ + i) % patternLength)))
+                raster.Plot(x, y, penRgb, xorMode);
+            else if (paintGaps)
+                raster.Plot(x, y, gapRgb, xorMode);
             majorPos += stepMajor;
             numerator += 2 * minor;
             if (numerator >= denominator) {
@@ -274,6 +293,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
     if (left == right || top == bottom)
         return;
     const bool xorMode = pen_.Mode == pmXor;
+    Raster raster(*image_);
     int inset = 0;
     if (pen_.Style != psClear) {
         const int penWidth = std::max(pen_.Width, 1);
@@ -292,22 +312,22 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
             for (inset = 0; inset < penWidth && left + inset < right - inset && top + inset < bottom - inset;
                  ++inset) {
                 const int l = left + inset, t = top + inset, r = right - inset, b = bottom - inset;
-                SolidSpan(l, r, t, rgb, xorMode);
+                raster.Span(l, r, t, rgb, xorMode);
                 if (b - 1 > t)
-                    SolidSpan(l, r, b - 1, rgb, xorMode);
+                    raster.Span(l, r, b - 1, rgb, xorMode);
                 for (int y = t + 1; y < b - 1; ++y) {
-                    PlotPixel(l, y, rgb, xorMode);
+                    raster.Plot(l, y, rgb, xorMode);
                     if (r - 1 > l)
-                        PlotPixel(r - 1, y, rgb, xorMode);
+                        raster.Plot(r - 1, y, rgb, xorMode);
                 }
             }
         }
     }
     if (brush_.Style == bsSolid) {
         const uint32_t rgb = ColorToQRgb(brush_.Color);
-        const int yEnd = std::min(bottom - inset, image_->height());
+        const int yEnd = std::min(bottom - inset, raster.Height());
         for (int y = std::max(top + inset, 0); y < yEnd; ++y)
-            SolidSpan(left + inset, right - inset, y, rgb, xorMode);
+            raster.Span(left + inset, right - inset, y, rgb, xorMode);
     }
 }
 
@@ -316,9 +336,10 @@ void TCanvas::FillRect(const TRect& rect)
     if (!image_ || image_->isNull() || brush_.Style == bsClear)
         return;
     const uint32_t rgb = ColorToQRgb(brush_.Color);
-    const int yEnd = std::min(rect.Bottom, image_->height());
+    Raster raster(*image_);
+    const int yEnd = std::min(rect.Bottom, raster.Height());
     for (int y = std::max(rect.Top, 0); y < yEnd; ++y)
-        SolidSpan(rect.Left, rect.Right, y, rgb, false);
+        raster.Span(rect.Left, rect.Right, y, rgb, false);
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom)
@@ -365,30 +386,31 @@ TColor TCanvas::Pixels(int x, int y) const
 void TCanvas::SetPixels(int x, int y, TColor color)
 {
     if (image_ && !image_->isNull())
-        PlotPixel(x, y, ColorToQRgb(color), false);
+        Raster(*image_).Plot(x, y, ColorToQRgb(color), false);
 }
 
-const QFont& TCanvas::CurrentQFont() const
+const TCanvas::FontCache& TCanvas::CurrentFont() const
 {
     if (!(fontCache_->key == font_)) {
         fontCache_->key = font_;
         fontCache_->font = ToQFont(font_);
+        fontCache_->metrics = QFontMetrics(fontCache_->font);
     }
-    return fontCache_->font;
+    return *fontCache_;
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text)
 {
     if (!image_ || image_->isNull() || text.isEmpty())
         return;
-    const QFont& font = CurrentQFont();
-    const QFontMetrics metrics(font);
+    const FontCache& font = CurrentFont();
+    const QFontMetrics& metrics = font.metrics;
     QPainter painter(image_);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     if (brush_.Style == bsSolid)
         painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
                          QColor::fromRgb(ColorToQRgb(brush_.Color)));
-    painter.setFont(font);
+    painter.setFont(font.font);
     painter.setPen(QColor::fromRgb(ColorToQRgb(font_.Color)));
     painter.drawText(x, y + metrics.ascent(), text);
     penPos_ = {x + metrics.horizontalAdvance(text), y};
@@ -396,12 +418,12 @@ void TCanvas::TextOut(int x, int y, const QString& text)
 
 int TCanvas::TextWidth(const QString& text) const
 {
-    return QFontMetrics(CurrentQFont()).horizontalAdvance(text);
+    return CurrentFont().metrics.horizontalAdvance(text);
 }
 
 int TCanvas::TextHeight(const QString&) const
 {
-    return QFontMetrics(CurrentQFont()).height();
+    return CurrentFont().metrics.height();
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& source)

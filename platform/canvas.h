@@ -78,12 +78,10 @@ public:
 private:
     struct FontCache;
 
-    void PlotPixel(int x, int y, uint32_t rgb, bool xorMode);
-    void SolidSpan(int x0, int x1, int y, uint32_t rgb, bool xorMode);
     void ThinLine(int x0, int y0, int x1, int y1);
     void WideLine(int x0, int y0, int x1, int y1);
     void BeginPainter(QPainter& painter) const;
-    const class QFont& CurrentQFont() const;
+    const FontCache& CurrentFont() const;
 
     QImage* image_ = nullptr;
     TPen pen_;

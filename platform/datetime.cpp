@@ -6,7 +6,7 @@
 namespace {
 
 // Days from 1 January 0001 (proleptic Gregorian) to 30 December 1899.
-constexpr int64_t DaysToDay0 = 693594;
+constexpr int64_t DaysToDay0 = 693593;
 
 constexpr std::array<const char*, 12> ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

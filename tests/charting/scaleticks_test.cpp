@@ -1,0 +1,279 @@
+#include "charting/dtlabel.h"
+#include "charting/scaleticks.h"
+#include "platform/datetime.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+TScaleSpec Spec(double low, double high, bool horizontal = true)
+{
+    TScaleSpec spec;
+    spec.RangeLow = low;
+    spec.RangeHigh = high;
+    spec.Horizontal = horizontal;
+    return spec;
+}
+
+std::vector<double> Values(const TScaleLayout& layout, bool major)
+{
+    std::vector<double> values;
+    for (const TScaleTick& tick : layout.Ticks)
+        if (tick.Major == major)
+            values.push_back(tick.Value);
+    return values;
+}
+
+QStringList Labels(const TScaleLayout& layout)
+{
+    QStringList labels;
+    for (const TScaleTick& tick : layout.Ticks)
+        if (tick.Labelled)
+            labels << tick.Label;
+    return labels;
+}
+
+QStringList DateLines(const TScaleLayout& layout)
+{
+    QStringList lines;
+    for (const TScaleTick& tick : layout.Ticks)
+        if (tick.Labelled)
+            lines << tick.DateLine;
+    return lines;
+}
+
+void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-9 * std::max(1.0, std::fabs(expected[i]))) << "tick " << i;
+}
+
+TEST(LinearScaleTest, StepsSubdivisionsAndLabels)
+{
+    struct LinearCase {
+        double low, high;
+        QStringList labels;
+        double shortStep;
+    };
+    const LinearCase cases[] = {
+        {0, 1000, {"0", "200", "400", "600", "800", "1000"}, 50},
+        {0, 1, {"0.00", "0.20", "0.40", "0.60", "0.80", "1.00"}, 0.05},
+        {0, 200, {"0", "50", "100", "150", "200"}, 10},
+        {0, 2000000, {"0.0", " 5.0E+05", " 1.0E+06", " 1.5E+06", " 2.0E+06"}, 100000},
+        {1000, 0, {"1000", "800", "600", "400", "200", "0"}, -50},
+        {-20, 0, {"-20.0", "-15.0", "-10.0", "-5.0", "0.0"}, 1},
+    };
+    for (const LinearCase& c : cases) {
+        const TScaleLayout layout = LayoutScale(Spec(c.low, c.high));
+        EXPECT_EQ(Labels(layout), c.labels) << c.low << ".." << c.high;
+        const std::vector<double> shortTicks = Values(layout, false);
+        ASSERT_GE(shortTicks.size(), 2u);
+        EXPECT_NEAR(shortTicks[1] - shortTicks[0], c.shortStep, 1e-9 * std::fabs(c.shortStep))
+            << c.low << ".." << c.high;
+        EXPECT_NEAR(shortTicks.front(), c.low, 1e-9) << "the short tick at the start is drawn";
+        EXPECT_NEAR(shortTicks.back(), c.high, 1e-9);
+    }
+}
+
+TEST(LinearScaleTest, HorizontalScalesRecordMajorTicksOnlyOnce)
+{
+    const TScaleLayout horizontal = LayoutScale(Spec(0, 1000, true));
+    EXPECT_EQ(horizontal.TickList().size(), 21u) << "the short-tick pass covers the major positions";
+    const TScaleLayout vertical = LayoutScale(Spec(0, 1000, false));
+    EXPECT_EQ(vertical.TickList().size(), 27u) << "vertical scales record the majors again";
+
+    TScaleSpec withoutShortTicks = Spec(0, 1000);
+    withoutShortTicks.ShortTicks = false;
+    ExpectNear(LayoutScale(withoutShortTicks).TickList(), {0, 200, 400, 600, 800, 1000});
+}
+
+TEST(LinearScaleTest, UserTextsInscriptionsAndNoFigures)
+{
+    TScaleSpec spec = Spec(0, 4);
+    spec.MinTicks = 4;
+    spec.LabelType = ftUserText;
+    spec.UserTickText = "a|b|c";
+    EXPECT_EQ(Labels(LayoutScale(spec)), (QStringList{"a", "b", "c", "c", "c"}));
+
+    spec.LabelType = ftNum;
+    spec.ScaleInscript = "& m";
+    EXPECT_EQ(Labels(LayoutScale(spec)).first(), "0.0 m");
+    spec.ScaleInscript = "x=";
+    EXPECT_EQ(Labels(LayoutScale(spec)).last(), "x=4.0");
+
+    spec.LabelType = ftNoFigs;
+    const TScaleLayout bare = LayoutScale(spec);
+    EXPECT_TRUE(Labels(bare).isEmpty());
+    EXPECT_EQ(Values(bare, true).size(), 5u);
+}
+
+TEST(LinearScaleTest, TickListKeepsTheFirstFiftyOfManyTicks)
+{
+    TScaleSpec spec = Spec(0, 1000);
+    spec.MinTicks = 10;
+    const TScaleLayout layout = LayoutScale(spec);
+    EXPECT_EQ(layout.Ticks.size(), 51u + 11u) << "step 100, short ticks every 20";
+    ASSERT_EQ(layout.TickList().size(), 50u);
+    EXPECT_DOUBLE_EQ(layout.TickList()[49], 980);
+}
+
+TEST(LinearScaleTest, ImpossibleRangesGiveNoTicksAndNeverHang)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(LayoutScale(Spec(std::nan(""), 1)).Ticks.empty());
+    EXPECT_TRUE(LayoutScale(Spec(0, inf)).Ticks.empty());
+    EXPECT_TRUE(LayoutScale(Spec(-inf, inf)).Ticks.empty());
+    EXPECT_LE(LayoutScale(Spec(1e20, 1e20 + 1)).Ticks.size(), size_t(MaxScaleTicks));
+    EXPECT_LE(LayoutScale(Spec(-1e308, 1e308)).Ticks.size(), size_t(MaxScaleTicks));
+}
+
+TEST(LogarithmicScaleTest, DecadesAndTheTwoAndFiveTicks)
+{
+    TScaleSpec spec = Spec(1, 1000);
+    spec.Logarithmic = true;
+    TScaleLayout layout = LayoutScale(spec);
+    EXPECT_EQ(Labels(layout), (QStringList{"1", "10", "100", "1000"}));
+    EXPECT_EQ(layout.Ticks.size(), 4u) << "3 decades: MinTicks 3 is not above 3.5";
+
+    spec.MinTicks = 5;
+    layout = LayoutScale(spec);
+    EXPECT_EQ(Labels(layout), (QStringList{"1", "2", "5", "10", "20", "50", "100", "200", "500", "1000"}));
+    ExpectNear(Values(layout, false), {3, 4, 6, 7, 8, 9, 30, 40, 60, 70, 80, 90, 300, 400, 600, 700, 800, 900});
+
+    spec.Horizontal = false;
+    EXPECT_TRUE(Values(LayoutScale(spec), false).empty()) << "every log tick is long on a vertical scale";
+}
+
+TEST(LogarithmicScaleTest, LabelsTrimZerosOrShowExponents)
+{
+    TScaleSpec spec = Spec(0.01, 10);
+    spec.Logarithmic = true;
+    EXPECT_EQ(Labels(LayoutScale(spec)), (QStringList{"0.01", "0.1", "1", "10"}));
+    spec.DecPlaces = -3;
+    EXPECT_EQ(Labels(LayoutScale(spec)), (QStringList{"-2", "-1", "0", "1"}));
+    spec.MinTicks = 5;
+    EXPECT_EQ(Labels(LayoutScale(spec)).mid(0, 3), (QStringList{"-2", "", ""}));
+}
+
+TEST(LogarithmicScaleTest, LessThanADecadeUsesLinearTicks)
+{
+    TScaleSpec spec = Spec(0.5, 2);
+    spec.Logarithmic = true;
+    EXPECT_EQ(Labels(LayoutScale(spec)), (QStringList{"0.60", "0.80", "1.00", "1.20", "1.40", "1.60", "1.80", "2.00"}));
+}
+
+TEST(ElapsedTimeScaleTest, StepsFromTheTimeTable)
+{
+    TScaleSpec spec = Spec(0, 7200);
+    spec.LabelType = ftTime;
+    TScaleLayout layout = LayoutScale(spec);
+    EXPECT_EQ(Labels(layout), (QStringList{" 00:00:00", " 00:30:00", " 01:00:00", " 01:30:00", " 02:00:00"}));
+    const std::vector<double> shortTicks = Values(layout, false);
+    ASSERT_EQ(shortTicks.size(), 25u) << "six subdivisions of 1800 s";
+    EXPECT_EQ(shortTicks[1], 300);
+
+    spec.RangeHigh = 1;
+    EXPECT_EQ(Labels(LayoutScale(spec)).at(1), " 00:00:00.200") << "milliseconds below one second";
+
+    spec.RangeHigh = 10 * 86400;
+    EXPECT_EQ(Labels(LayoutScale(spec)).at(1), "200000") << "a day or more per interval: plain numbers";
+}
+
+class CalendarScaleTest : public testing::Test {
+protected:
+    CalendarScaleTest() { format.SetScaleDefaults(); }
+    TScaleLayout Layout(double low, double high, bool horizontal = true, bool shortTicks = true)
+    {
+        TScaleSpec spec = Spec(low, high, horizontal);
+        spec.LabelType = ftDateTime;
+        spec.DateFormat = &format;
+        spec.ShortTicks = shortTicks;
+        return LayoutScale(spec);
+    }
+    static double Day(int year, int month, int day)
+    {
+        TDateTime value = 0;
+        TryEncodeDate(year, month, day, value);
+        return value;
+    }
+
+    TDTLabel format;
+};
+
+TEST_F(CalendarScaleTest, EachModeHasItsStepsAndLabels)
+{
+    struct ModeCase {
+        const char* name;
+        double low, high;
+        QStringList labels;
+        double shortStep;
+    };
+    const double day = Day(2006, 3, 5);
+    const ModeCase cases[] = {
+        {"minutes", day + 0.5, day + 0.5 + 1.0 / 24, {"12:00", "12:20", "12:40", "13:00"}, 5.0 / 1440},
+        {"hours of six", day + 0.25, day + 0.5, {"06:00", "08:00", "10:00", "12:00"}, 1.0 / 24},
+        {"hours of one day", day, day + 1, {"00:00", "08:00", "16:00", "00:00"}, 2.0 / 24},
+        {"days", day, day + 31, {"05-Mar-2006", "12-Mar-2006", "19-Mar-2006", "26-Mar-2006", "02-Apr-2006"}, 1},
+        {"months", Day(2006, 1, 1), Day(2007, 1, 1), {"Jan-2006", "Apr-2006", "Jul-2006", "Oct-2006", "Jan-2007"}, 31},
+        {"years", Day(2000, 1, 1), Day(2010, 1, 1), {"2000", "2002", "2004", "2006", "2008", "2010"}, 366},
+    };
+    for (const ModeCase& c : cases) {
+        const TScaleLayout layout = Layout(c.low, c.high);
+        EXPECT_EQ(Labels(layout), c.labels) << c.name;
+        EXPECT_TRUE(layout.Message.isEmpty()) << c.name;
+        ASSERT_GE(layout.Ticks.size(), 2u) << c.name;
+        EXPECT_NEAR(layout.Ticks[1].Value - layout.Ticks[0].Value, c.shortStep, 1e-6) << c.name;
+    }
+}
+
+TEST_F(CalendarScaleTest, DateLinesFollowDateForTime)
+{
+    const double day = Day(2006, 3, 5);
+    EXPECT_EQ(DateLines(Layout(day, day + 1)), (QStringList{"05-Mar-2006", "", "", "06-Mar-2006"}));
+    format.SetDateForTime(dtOnePerChart);
+    EXPECT_EQ(DateLines(Layout(day, day + 1)), (QStringList{"05-Mar-2006", "", "", ""}));
+    format.SetDateForTime(dtAllTicks);
+    EXPECT_EQ(DateLines(Layout(day, day + 1)).at(2), "05-Mar-2006");
+    format.SetDateForTime(dtNone);
+    EXPECT_EQ(DateLines(Layout(day, day + 1)), (QStringList{"", "", "", ""}));
+}
+
+TEST_F(CalendarScaleTest, TimeFormatsAndSeparators)
+{
+    const double day = Day(2006, 3, 5);
+    format.SetTimeSeparator('.');
+    EXPECT_EQ(Labels(Layout(day + 0.5, day + 0.5 + 1.0 / 24)).at(1), "12.20");
+    format.SetTimeFormat(tfHHhMM);
+    EXPECT_EQ(Labels(Layout(day, day + 1)).at(1), "8h");
+    format.SetTimeFormat(tfAMPM);
+    EXPECT_EQ(Labels(Layout(day, day + 1)).at(2), "4pm");
+}
+
+TEST_F(CalendarScaleTest, ImpossibleRangesShowMessages)
+{
+    const double day = Day(2006, 3, 5);
+    EXPECT_EQ(Layout(10, 5).Message, QStringList{"invalid DateTime scale"});
+    EXPECT_EQ(Layout(10, 5, false).Message, (QStringList{"invalid", "DateTime", "scale"}));
+    EXPECT_EQ(Layout(-700000, 5).Message, QStringList{"invalid DateTime scale"});
+    EXPECT_EQ(Layout(0, 4e6).Message, QStringList{"invalid DateTime scale"});
+    EXPECT_EQ(Layout(day, day + 1e-7).Message, QStringList{"DateTime range is below 1 second"});
+    EXPECT_EQ(Layout(day, day + 1e-7, false).Message,
+              (QStringList{"DateTime", "range is", "below 1", "second"}));
+    EXPECT_EQ(Layout(day, day + 1e-5).Message, QStringList{"DateTime range is below 1 second"});
+    const TScaleLayout subSecond = Layout(day, day + 1e-5, false);
+    EXPECT_TRUE(subSecond.Message.isEmpty());
+    EXPECT_EQ(Labels(subSecond).at(1), "00:00:00.200") << "sub-second mode on a vertical scale";
+    EXPECT_TRUE(Layout(std::nan(""), day).Ticks.empty());
+}
+
+TEST_F(CalendarScaleTest, LongRangesStopAtTheLastValidYear)
+{
+    const TScaleLayout layout = Layout(MinDateTime, MaxDateTime);
+    EXPECT_TRUE(layout.Message.isEmpty());
+    EXPECT_EQ(Labels(layout), (QStringList{"2000", "4000", "6000", "8000"}));
+    EXPECT_DOUBLE_EQ(layout.Ticks.back().Value, Day(9000, 1, 1)) << "a short tick every 1000 years";
+}
+
+} // namespace
