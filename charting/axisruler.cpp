@@ -121,23 +121,17 @@ void TAxisRuler::SetLogarithmic(bool value)
     Redraw();
 }
 
-void TAxisRuler::SetRangeLow(double value)
+void TAxisRuler::SetRangeEnd(double& end, double& otherEnd, double value)
 {
-    rangeLow_ = value;
-    if (rangeLow_ == rangeHigh_)
-        rangeHigh_ = rangeLow_ + 1;
+    end = value;
+    if (end == otherEnd)
+        otherEnd = end + 1;
     RecalcMapping();
     Redraw();
 }
 
-void TAxisRuler::SetRangeHigh(double value)
-{
-    rangeHigh_ = value;
-    if (rangeHigh_ == rangeLow_)
-        rangeLow_ = rangeHigh_ + 1;
-    RecalcMapping();
-    Redraw();
-}
+void TAxisRuler::SetRangeLow(double value) { SetRangeEnd(rangeLow_, rangeHigh_, value); }
+void TAxisRuler::SetRangeHigh(double value) { SetRangeEnd(rangeHigh_, rangeLow_, value); }
 
 void TAxisRuler::SetVisible(bool value)
 {

@@ -171,6 +171,7 @@ protected:
 private:
     void RecalcMapping();
     void Redraw();
+    void SetRangeEnd(double& end, double& otherEnd, double value);
     void DrawScaleOf(TCanvas& canvas, int base);
     void DrawScaleAndBaseLine(TCanvas& canvas, int offsetX, int offsetY);
     TScaleGeometry CurrentGeometry() const;

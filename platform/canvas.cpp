@@ -274,9 +274,14 @@ void TCanvas::Polygon(std::span<const TPoint> points)
         painter.drawPolygon(polygon);
     }
     painter.end();
-    if (pen_.Style == psClear)
-        return;
-    // The outline follows the line rules, closing back to the first point.
+    if (pen_.Style != psClear)
+        ClosedOutline(points);
+}
+
+// The outline follows the line rules, closing back to the first point; the pen
+// position is left where it was.
+void TCanvas::ClosedOutline(std::span<const TPoint> points)
+{
     const TPoint saved = penPos_;
     MoveTo(points[0].X, points[0].Y);
     for (size_t i = 1; i < points.size(); ++i)
@@ -285,12 +290,17 @@ void TCanvas::Polygon(std::span<const TPoint> points)
     penPos_ = saved;
 }
 
-void TCanvas::Rectangle(int left, int top, int right, int bottom)
+bool TCanvas::PrepareBox(int& left, int& top, int& right, int& bottom) const
 {
     if (!image_ || image_->isNull())
-        return;
+        return false;
     Normalize(left, top, right, bottom);
-    if (left == right || top == bottom)
+    return left != right && top != bottom;
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom)
+{
+    if (!PrepareBox(left, top, right, bottom))
         return;
     const bool xorMode = pen_.Mode == pmXor;
     Raster raster(*image_);
@@ -299,13 +309,8 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
         const int penWidth = std::max(pen_.Width, 1);
         if (penWidth == 1 && pen_.Style != psSolid && pen_.Style != psInsideFrame) {
             // A styled outline runs clockwise from the top-left corner.
-            const TPoint saved = penPos_;
-            MoveTo(left, top);
-            LineTo(right - 1, top);
-            LineTo(right - 1, bottom - 1);
-            LineTo(left, bottom - 1);
-            LineTo(left, top);
-            penPos_ = saved;
+            const TPoint corners[] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
+            ClosedOutline(corners);
             inset = 1;
         } else {
             const uint32_t rgb = ColorToQRgb(pen_.Color);
@@ -344,10 +349,7 @@ void TCanvas::FillRect(const TRect& rect)
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom)
 {
-    if (!image_ || image_->isNull())
-        return;
-    Normalize(left, top, right, bottom);
-    if (left == right || top == bottom)
+    if (!PrepareBox(left, top, right, bottom))
         return;
     const bool xorMode = pen_.Mode == pmXor;
     QPainter painter(image_);

@@ -25,22 +25,24 @@ std::vector<double> Values(const TScaleLayout& layout, bool major)
     return values;
 }
 
-QStringList Labels(const TScaleLayout& layout)
+// A text of every labelled tick: its label or its date line.
+QStringList LabelledTexts(const TScaleLayout& layout, QString TScaleTick::*text)
 {
-    QStringList labels;
+    QStringList texts;
     for (const TScaleTick& tick : layout.Ticks)
         if (tick.Labelled)
-            labels << tick.Label;
-    return labels;
+            texts << tick.*text;
+    return texts;
+}
+
+QStringList Labels(const TScaleLayout& layout)
+{
+    return LabelledTexts(layout, &TScaleTick::Label);
 }
 
 QStringList DateLines(const TScaleLayout& layout)
 {
-    QStringList lines;
-    for (const TScaleTick& tick : layout.Ticks)
-        if (tick.Labelled)
-            lines << tick.DateLine;
-    return lines;
+    return LabelledTexts(layout, &TScaleTick::DateLine);
 }
 
 void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected)
