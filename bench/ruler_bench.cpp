@@ -1,7 +1,6 @@
 #include "charting/axisruler.h"
 #include "platform/datetime.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -32,13 +31,3 @@ void BM_RulerPaintOneDayCalendar(benchmark::State& state)
 BENCHMARK(BM_RulerPaintOneDayCalendar)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -66,6 +66,27 @@ Q_ENUM_NS(TMouseActMode)
 enum DIdivaUnitAnchor : uint8_t { uaSclTopLft, uaSclCenter, uaSclBotRgt };
 Q_ENUM_NS(DIdivaUnitAnchor)
 
+enum DIdivaLocationHoriz : uint8_t { slTop, slBottom };
+Q_ENUM_NS(DIdivaLocationHoriz)
+
+enum DIdivaLocationVert : uint8_t { slLeft, slRight };
+Q_ENUM_NS(DIdivaLocationVert)
+
+enum TrcLayout : uint8_t {
+    rcl_X1Bottom_Y1Left, rcl_X1Bottom_Y2Left, rcl_X1Bottom_Y3Left, rcl_X1Bottom_Y4Left,
+    rcl_X1Bottom_Y2Both, rcl_X2Bottom_Y2Left, rcl_X2Both_Y2Both
+};
+Q_ENUM_NS(TrcLayout)
+
+enum TCaptionAnchorHoriz : uint8_t { cahControlLeft, cahChartLeft, cahChartCenter, cahChartRight, cahControlRight };
+Q_ENUM_NS(TCaptionAnchorHoriz)
+
+enum TCaptionAnchorVert : uint8_t { cavControlTop, cavChartTop, cavChartCenter, cavChartBottom, cavControlBottom };
+Q_ENUM_NS(TCaptionAnchorVert)
+
+enum TTextBkg : uint8_t { tbClear, tbSolid };
+Q_ENUM_NS(TTextBkg)
+
 } // namespace Qlb
 
 using Qlb::DIdivaType;
@@ -84,6 +105,18 @@ using Qlb::TTxtLblAttachMode;
 using Qlb::TTxtLblMode;
 using Qlb::TVerticalAlignment;
 using Qlb::TYearLength;
+using Qlb::DIdivaLocationHoriz;
+using Qlb::DIdivaLocationVert;
+using Qlb::TCaptionAnchorHoriz;
+using Qlb::TCaptionAnchorVert;
+using Qlb::TrcLayout;
+using Qlb::TTextBkg;
+using enum Qlb::DIdivaLocationHoriz;
+using enum Qlb::DIdivaLocationVert;
+using enum Qlb::TrcLayout;
+using enum Qlb::TCaptionAnchorHoriz;
+using enum Qlb::TCaptionAnchorVert;
+using enum Qlb::TTextBkg;
 using enum Qlb::TBkgFill;
 using enum Qlb::TColorScheme;
 using enum Qlb::TFigType;
@@ -109,6 +142,12 @@ using TZoomPanEvent = std::function<void(QObject* Sender)>;
 class EQLBError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The errors of the chart control.
+class EQLBGraphPaneError : public EQLBError {
+public:
+    using EQLBError::EQLBError;
 };
 
 // The four colours of a 3-D frame and the one of a simple frame, by colour scheme.

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "charting/dtlabel.h"
+#include "charting/qlbtypes.h"
+#include "platform/events.h"
+#include "platform/graphicstypes.h"
+
+#include <QObject>
+#include <QString>
+
+// One axis of a chart layer: its world range and how its ruler draws it. Every
+// setter ends by raising OnChange (the chart's axis-changed handler), except a
+// MinRange that leaves the range alone.
+class DIdivaProps : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(int CaptionPosX READ CaptionPosX WRITE SetCaptionPosX)
+    Q_PROPERTY(int CaptionPosY READ CaptionPosY WRITE SetCaptionPosY)
+    Q_PROPERTY(Gfx::TAlignment CaptionAlignment READ CaptionAlignment WRITE SetCaptionAlignment)
+    Q_PROPERTY(Qlb::DIdivaUnitAnchor CaptionAnchor READ CaptionAnchor WRITE SetCaptionAnchor)
+    Q_PROPERTY(TColor ColorScale READ ColorScale WRITE SetColorScale)
+    Q_PROPERTY(TDTLabel* DateFormat READ DateFormat WRITE SetDateFormat)
+    Q_PROPERTY(int DecPlaces READ DecPlaces WRITE SetDecPlaces)
+    Q_PROPERTY(TFont Font READ Font WRITE SetFont)
+    Q_PROPERTY(bool Logarithmic READ Logarithmic WRITE SetLogarithmic)
+    Q_PROPERTY(Qlb::TFigType LabelType READ LabelType WRITE SetLabelType)
+    Q_PROPERTY(int MinTicks READ MinTicks WRITE SetMinTicks)
+    Q_PROPERTY(double MinRange READ MinRange WRITE SetMinRange)
+    Q_PROPERTY(double RangeLow READ RangeLow WRITE SetRangeLow)
+    Q_PROPERTY(double RangeHigh READ RangeHigh WRITE SetRangeHigh)
+    Q_PROPERTY(bool ShortTicks READ ShortTicks WRITE SetShortTicks)
+    Q_PROPERTY(QString ScaleInscript READ ScaleInscript WRITE SetScaleInscript)
+    Q_PROPERTY(int ScalePos READ ScalePos WRITE SetScalePos)
+    Q_PROPERTY(QString UserTickText READ UserTickText WRITE SetUserTickText)
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+
+public:
+    explicit DIdivaProps(QObject* parent = nullptr);
+
+    QString Caption() const { return caption_; }
+    int CaptionPosX() const { return captionPosX_; }
+    int CaptionPosY() const { return captionPosY_; }
+    TAlignment CaptionAlignment() const { return captionAlignment_; }
+    DIdivaUnitAnchor CaptionAnchor() const { return captionAnchor_; }
+    TColor ColorScale() const { return colorScale_; }
+    TDTLabel* DateFormat() const { return dateFormat_; }
+    int DecPlaces() const { return decPlaces_; }
+    const TFont& Font() const { return font_; }
+    bool Logarithmic() const { return logarithmic_; }
+    TFigType LabelType() const { return labelType_; }
+    int MinTicks() const { return minTicks_; }
+    double MinRange() const { return minRange_; }
+    double RangeLow() const { return rangeLow_; }
+    double RangeHigh() const { return rangeHigh_; }
+    bool ShortTicks() const { return shortTicks_; }
+    QString ScaleInscript() const { return scaleInscript_; }
+    int ScalePos() const { return scalePos_; }
+    QString UserTickText() const { return userTickText_; }
+    bool Visible() const { return visible_; }
+
+    void SetCaption(const QString& value);
+    void SetCaptionPosX(int value);
+    void SetCaptionPosY(int value);
+    void SetCaptionAlignment(TAlignment value);
+    void SetCaptionAnchor(DIdivaUnitAnchor value);
+    void SetColorScale(TColor value);
+    // Copies the settings; the description keeps its own object.
+    void SetDateFormat(const TDTLabel* value);
+    // Clamped to -3 .. 12.
+    void SetDecPlaces(int value);
+    void SetFont(const TFont& value);
+    // Switching on is refused (silently) once loaded unless both range ends are
+    // at least 1e-100 and the labels are not calendar dates.
+    void SetLogarithmic(bool value);
+    // ftDateTime also switches Logarithmic off; ftTime sets DecPlaces to 4.
+    void SetLabelType(TFigType value);
+    void SetMinTicks(int value);
+    // Ignored at or below 1e-100; a narrower range is re-centred to this width.
+    void SetMinRange(double value);
+    // A range narrower than MinRange moves the other end; on a logarithmic axis
+    // a value below 1e-100 is ignored.
+    void SetRangeLow(double value);
+    void SetRangeHigh(double value);
+    void SetShortTicks(bool value);
+    void SetScaleInscript(const QString& value);
+    void SetScalePos(int value);
+    void SetUserTickText(const QString& value);
+    void SetVisible(bool value);
+
+    // The ruler type: at which edge of its ruler the base line lies.
+    DIdivaType ScaleType() const { return scaleType_; }
+    void SetScaleType(DIdivaType value) { scaleType_ = value; }
+
+    // Stores both ends as they are, without the setters' checks or a notification
+    // (the chart's range setting does the checking itself).
+    void StoreRange(double low, double high);
+
+    bool Loading() const { return loading_; }
+    void SetLoading(bool loading) { loading_ = loading; }
+
+    TNotifyEvent OnChange;
+
+protected:
+    void Changed();
+
+private:
+    template <class T> void Store(T& field, const T& value);
+    void SetRangeEnd(double& end, double& otherEnd, double value, double side);
+
+    QString caption_;
+    int captionPosX_ = 0;
+    int captionPosY_ = 0;
+    TAlignment captionAlignment_ = taCenter;
+    DIdivaUnitAnchor captionAnchor_ = uaSclTopLft;
+    TColor colorScale_ = clBlack;
+    TDTLabel* dateFormat_;
+    int decPlaces_ = -2;
+    TFont font_;
+    bool logarithmic_ = false;
+    TFigType labelType_ = ftNum;
+    int minTicks_ = 3;
+    double minRange_ = 1e-10;
+    double rangeLow_ = 0;
+    double rangeHigh_ = 1;
+    bool shortTicks_ = true;
+    QString scaleInscript_;
+    int scalePos_ = 0;
+    QString userTickText_;
+    bool visible_ = false;
+    DIdivaType scaleType_ = sctXT;
+    bool loading_ = true;
+};
+
+// The x axis of a layer: at the bottom or the top of the data area.
+class DIdivaPropsHoriz : public DIdivaProps {
+    Q_OBJECT
+    Q_PROPERTY(Qlb::DIdivaLocationHoriz ScaleLocation READ ScaleLocation WRITE SetScaleLocation)
+
+public:
+    explicit DIdivaPropsHoriz(QObject* parent = nullptr);
+    DIdivaLocationHoriz ScaleLocation() const { return location_; }
+    // slTop draws with a ruler of type sctXB, slBottom with sctXT.
+    void SetScaleLocation(DIdivaLocationHoriz value);
+
+private:
+    DIdivaLocationHoriz location_ = slBottom;
+};
+
+// The y axis of a layer: at the left or the right of the data area.
+class DIdivaPropsVert : public DIdivaProps {
+    Q_OBJECT
+    Q_PROPERTY(Qlb::DIdivaLocationVert ScaleLocation READ ScaleLocation WRITE SetScaleLocation)
+
+public:
+    explicit DIdivaPropsVert(QObject* parent = nullptr);
+    DIdivaLocationVert ScaleLocation() const { return location_; }
+    // slLeft draws with a ruler of type sctYR, slRight with sctYL.
+    void SetScaleLocation(DIdivaLocationVert value);
+
+private:
+    DIdivaLocationVert location_ = slLeft;
+};

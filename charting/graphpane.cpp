@@ -1,0 +1,195 @@
+#include "charting/graphpane.h"
+
+#include "charting/axisruler.h"
+
+#include <QPainter>
+
+namespace {
+
+// Colours of the layers' axes, layer 1 first.
+constexpr std::array<TColor, 16> LayerColors = {clBlack, clMaroon, clGreen,  clOlive, clNavy, clPurple,
+                                                clTeal,  clGray,   clSilver, clRed,   clLime, clYellow,
+                                                clBlue,  clFuchsia, clAqua,  clWhite};
+
+} // namespace
+
+TCustomGraphPane::TCustomGraphPane(QWidget* parent) : QWidget(parent)
+{
+    classVisible_.fill(true);
+    layerVisible_.fill(true);
+    for (int n = 1; n <= CrossHairCount; ++n) {
+        auto* crossHair = new TCrossHair(this);
+        crossHair->SetLayer(n);
+        crossHair->OnChange = [this](QObject*) { Redraw(); };
+        crossHairs_[size_t(n - 1)] = crossHair;
+    }
+    for (TTextLabel*& label : textLabels_) {
+        label = new TTextLabel(this);
+        label->SetVisible(false);
+        label->SetAttachToData(tlamBoth);
+        label->SetColorBkg(clWhite);
+        label->SetShadowDx(3);
+        label->SetShadowDy(3);
+        label->SetFont(font_);
+        label->SetMode(tlBox);
+        label->OnChange = [this](QObject*) { Redraw(); };
+    }
+    for (int n = 1; n <= LayerCount; ++n) {
+        const size_t i = size_t(n - 1);
+        const bool odd = n % 2 == 1;
+        scalesX_[i] = new DIdivaPropsHoriz(this);
+        scalesY_[i] = new DIdivaPropsVert(this);
+        for (DIdivaProps* scale : {static_cast<DIdivaProps*>(scalesX_[i]), static_cast<DIdivaProps*>(scalesY_[i])})
+            scale->SetColorScale(LayerColors[i]);
+        scalesX_[i]->SetScaleType(odd ? sctXT : sctXB);
+        scalesY_[i]->SetScaleType(odd ? sctYR : sctYL);
+        scalesX_[i]->SetScalePos((n - 1) / 2 * 30);
+        scalesY_[i]->SetScalePos((n - 1) / 2 * 50);
+        for (TAxisRuler*& ruler : {std::ref(rulersX_[i]), std::ref(rulersY_[i])}) {
+            ruler = new TAxisRuler(this);
+            ruler->SetPaintLock(true);
+            ruler->SetEmbedded(true);
+            ruler->SetRenderTarget(&controlBitmap_.Canvas(), 0, 0);
+            ruler->SetTransparent(true);
+            ruler->SetFrameStyle(fsNone);
+            ruler->SetColorBackGnd(windColor_);
+        }
+    }
+    jointLayers_ = new TJointLayers(this);
+    jointLayers_->ApplyControllerRange = [this](int layer, TJointLayers::Axis axis) {
+        ApplyControllerRange(layer, axis);
+    };
+    jointLayers_->OnChange = [this](QObject*) { Redraw(); };
+    for (int n = 1; n <= LayerCount; ++n) {
+        ScaleX(n)->OnChange = [this](QObject*) { AxisChanged(); };
+        ScaleY(n)->OnChange = [this](QObject*) { AxisChanged(); };
+    }
+    resize(280, 200);
+    ResizeDataBitmap();
+    SetStandardLayout(rcl_X1Bottom_Y1Left);
+    // Painting stays suppressed until the control is first shown.
+}
+
+TCustomGraphPane::~TCustomGraphPane()
+{
+    LeaveDataOwner();
+    for (TCustomGraphPane* sharer : sharers_)
+        sharer->usesDataOf_ = nullptr;
+}
+
+DIdivaPropsHoriz* TCustomGraphPane::ScaleX(int layer) const
+{
+    return scalesX_[size_t(layer >= 1 && layer <= LayerCount ? layer - 1 : 0)];
+}
+
+DIdivaPropsVert* TCustomGraphPane::ScaleY(int layer) const
+{
+    return scalesY_[size_t(layer >= 1 && layer <= LayerCount ? layer - 1 : 0)];
+}
+
+TAxisRuler* TCustomGraphPane::RulerX(int layer) const
+{
+    return rulersX_[size_t(layer >= 1 && layer <= LayerCount ? layer - 1 : 0)];
+}
+
+TAxisRuler* TCustomGraphPane::RulerY(int layer) const
+{
+    return rulersY_[size_t(layer >= 1 && layer <= LayerCount ? layer - 1 : 0)];
+}
+
+void TCustomGraphPane::SetClassDefault(int value)
+{
+    if (value >= 0 && value < 255)
+        classDefault_ = uint8_t(value);
+}
+
+void TCustomGraphPane::SetAllocSize(int value)
+{
+    if (value >= 1 && value <= 1000000)
+        allocSize_ = value;
+}
+
+void TCustomGraphPane::SuppressPaint(bool suppress)
+{
+    if (suppressed_ == suppress)
+        return;
+    suppressed_ = suppress;
+    if (!suppress)
+        Paint();
+}
+
+void TCustomGraphPane::RestorePaintSuppression(bool previous)
+{
+    SuppressPaint(previous);
+}
+
+void TCustomGraphPane::Redraw()
+{
+    if (autoRedraw_)
+        Paint();
+}
+
+void TCustomGraphPane::BeginLoading()
+{
+    loading_ = true;
+    for (int n = 1; n <= LayerCount; ++n) {
+        ScaleX(n)->SetLoading(true);
+        ScaleY(n)->SetLoading(true);
+    }
+}
+
+void TCustomGraphPane::Loaded()
+{
+    loading_ = false;
+    CopyScalesToRulers();
+    for (int n = 1; n <= LayerCount; ++n) {
+        ScaleX(n)->SetLoading(false);
+        ScaleY(n)->SetLoading(false);
+    }
+    CalcScaleFactors();
+    Paint();
+}
+
+void TCustomGraphPane::PaintBackground()
+{
+    TCanvas& canvas = dataBitmap_.Canvas();
+    canvas.Pen() = TPen{chartColor_, 1, psSolid, pmCopy};
+    canvas.Brush() = TBrush{chartColor_, bsSolid};
+    canvas.Rectangle(0, 0, dataBitmap_.Width(), dataBitmap_.Height());
+}
+
+void TCustomGraphPane::ResizeDataBitmap()
+{
+    dataBitmap_.SetSize(std::max(DataRight() - marginLeft_ + 1, 0), std::max(DataBottom() - marginTop_ + 1, 0));
+}
+
+void TCustomGraphPane::Paint()
+{
+    if (isHidden() || loading_ || suppressed_)
+        return;
+    controlBitmap_.SetSize(width(), height());
+    TCanvas& canvas = controlBitmap_.Canvas();
+    canvas.Pen() = TPen{windColor_, 1, psSolid, pmCopy};
+    canvas.Brush() = TBrush{windColor_, bsSolid};
+    canvas.Rectangle(0, 0, width(), height());
+    CalcScaleFactors();
+    canvas.Draw(marginLeft_, marginTop_, dataBitmap_);
+    ++paintCount_;
+    update();
+}
+
+void TCustomGraphPane::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, controlBitmap_.Image());
+}
+
+void TCustomGraphPane::showEvent(QShowEvent*)
+{
+    // The first show ends the suppression that creation left, and paints.
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    suppressed_ = false;
+    Paint();
+}

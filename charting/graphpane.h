@@ -1,0 +1,325 @@
+#pragma once
+
+#include "charting/axisdescription.h"
+#include "charting/crosshair.h"
+#include "charting/displaylist.h"
+#include "charting/jointlayers.h"
+#include "charting/qlbtypes.h"
+#include "charting/textlabel.h"
+#include "platform/bitmap.h"
+
+#include <QWidget>
+#include <array>
+#include <vector>
+
+class TAxisRuler;
+
+// A point in the world coordinates of a layer.
+struct TWorldPoint {
+    double X = 0;
+    double Y = 0;
+};
+
+// The chart control: a display list of drawing commands in world coordinates,
+// replayed through the per-layer mappings of 16 layers whenever it paints.
+class TCustomGraphPane : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int LayerCount = 16;
+    static constexpr int CrossHairCount = 4;
+    static constexpr int TextLabelCount = 30;
+    static constexpr int MaxDataShares = 4;
+
+    explicit TCustomGraphPane(QWidget* parent = nullptr);
+    ~TCustomGraphPane() override;
+
+    // Appends (world coordinates; none of them paints).
+    void MoveTo(double X, double Y);
+    void DrawTo(double X, double Y);
+    void Line(double X1, double Y1, double X2, double Y2);
+    void Rectangle(double X1, double Y1, double X2, double Y2);
+    void Ellipse(double Xc, double Yc, double Rx, double Ry);
+    // Empties the list and repaints only the data-area background.
+    void ClearGraf();
+    const TDisplayList& Items() const { return items_; }
+
+    // A flag, not a counter: False after True paints once at once.
+    void SuppressPaint(bool suppress);
+    bool PaintSuppressed() const { return suppressed_; }
+
+    // The drawing state copied into every appended item.
+    TColor DataColor() const { return dataColor_; }
+    void SetDataColor(TColor value) { dataColor_ = value; }
+    TColor FillColor() const { return fillColor_; }
+    void SetFillColor(TColor value) { fillColor_ = value; }
+    TPenStyle PenStyle() const { return penStyle_; }
+    void SetPenStyle(TPenStyle value) { penStyle_ = value; }
+    int LineWidth() const { return lineWidth_; }
+    void SetLineWidth(int value) { lineWidth_ = uint8_t(value); }
+    int ClassDefault() const { return classDefault_; }
+    // 255 is not a class and is ignored.
+    void SetClassDefault(int value);
+    int DataLayer = 1;
+    bool NoFill = false;
+
+    bool ClassVisible(int itemClass) const { return classVisible_[size_t(itemClass & 0xFF)]; }
+    bool LayerVisible(int layer) const { return layer >= 1 && layer <= LayerCount && layerVisible_[size_t(layer - 1)]; }
+
+    bool AutoRedraw() const { return autoRedraw_; }
+    void SetAutoRedraw(bool value) { autoRedraw_ = value; }
+    int AllocSize() const { return allocSize_; }
+    // Accepts 1 .. 1,000,000; anything else is ignored.
+    void SetAllocSize(int value);
+
+    // Shows the items of another chart; see the refusals in the source.
+    TCustomGraphPane* UseDataOf() const { return usesDataOf_; }
+    void SetUseDataOf(TCustomGraphPane* value);
+    const std::vector<TCustomGraphPane*>& DataSharers() const { return sharers_; }
+
+    // Axis descriptions of layers 1 .. 16; a layer outside yields layer 1.
+    DIdivaPropsHoriz* ScaleX(int layer) const;
+    DIdivaPropsVert* ScaleY(int layer) const;
+    TAxisRuler* RulerX(int layer) const;
+    TAxisRuler* RulerY(int layer) const;
+    TJointLayers* JointLayers() const { return jointLayers_; }
+    TCrossHair* CrossHair(int index) const { return crossHairs_[size_t(index - 1)]; }
+    TTextLabel* TextLabel(int index) const { return textLabels_[size_t(index - 1)]; }
+
+    // Coordinates and ranges.
+    virtual void CalcScaleFactors();
+    TPoint WorldToPixel(int Layer, double X, double Y) const;
+    TWorldPoint PixelToWorld(int Layer, int px, int py) const;
+    // Layer 1 .. 16, or 0 for all; other layers and ranges that are not finite are ignored.
+    void SetRange(int Layer, double XLow, double YLow, double XHigh, double YHigh);
+
+    int MarginLeft() const { return marginLeft_; }
+    int MarginRight() const { return marginRight_; }
+    int MarginTop() const { return marginTop_; }
+    int MarginBottom() const { return marginBottom_; }
+    void SetMarginLeft(int value);
+    void SetMarginRight(int value);
+    void SetMarginTop(int value);
+    void SetMarginBottom(int value);
+    int ShadowWidth() const { return shadowWidth_; }
+    // Clamped to 0 .. 32.
+    void SetShadowWidth(int value);
+    bool Isometric() const { return isometric_; }
+    void SetIsometric(bool value);
+    TrcLayout StandardLayout() const { return standardLayout_; }
+    void SetStandardLayout(TrcLayout value);
+    // Resizes, raising the size to what margins and shadow need.
+    void SetBounds(int left, int top, int width, int height);
+
+    // The data area in control pixels, both ends included.
+    int DataRight() const { return width() - marginRight_ - shadowWidth_; }
+    int DataBottom() const { return height() - marginBottom_ - shadowWidth_; }
+
+    // Rendering settings: stored, and the chart repaints when AutoRedraw is on.
+    TColor ChartColor() const { return chartColor_; }
+    void SetChartColor(TColor value) { StoreAndRedraw(chartColor_, value); }
+    TColor WindColor() const { return windColor_; }
+    void SetWindColor(TColor value) { StoreAndRedraw(windColor_, value); }
+    TColor ChartFrameColor() const { return chartFrameColor_; }
+    void SetChartFrameColor(TColor value) { StoreAndRedraw(chartFrameColor_, value); }
+    TShadowStyle ShadowStyle() const { return shadowStyle_; }
+    void SetShadowStyle(TShadowStyle value) { StoreAndRedraw(shadowStyle_, value); }
+    TColor ShadowColor() const { return shadowColor_; }
+    void SetShadowColor(TColor value) { StoreAndRedraw(shadowColor_, value); }
+    TColor ShadowBakColor() const { return shadowBakColor_; }
+    void SetShadowBakColor(TColor value) { StoreAndRedraw(shadowBakColor_, value); }
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& value) { StoreAndRedraw(caption_, value); }
+    int CaptionPosX() const { return captionPosX_; }
+    void SetCaptionPosX(int value) { StoreAndRedraw(captionPosX_, value); }
+    int CaptionPosY() const { return captionPosY_; }
+    void SetCaptionPosY(int value) { StoreAndRedraw(captionPosY_, value); }
+    TAlignment CaptionAlignment() const { return captionAlignment_; }
+    void SetCaptionAlignment(TAlignment value) { StoreAndRedraw(captionAlignment_, value); }
+    TCaptionAnchorHoriz CaptionAnchorHoriz() const { return captionAnchorHoriz_; }
+    void SetCaptionAnchorHoriz(TCaptionAnchorHoriz value) { StoreAndRedraw(captionAnchorHoriz_, value); }
+    TCaptionAnchorVert CaptionAnchorVert() const { return captionAnchorVert_; }
+    void SetCaptionAnchorVert(TCaptionAnchorVert value) { StoreAndRedraw(captionAnchorVert_, value); }
+    TFontStyles TextFontStyle() const { return textFontStyle_; }
+    void SetTextFontStyle(TFontStyles value) { StoreAndRedraw(textFontStyle_, value); }
+    TTextBkg TextBkStyle() const { return textBkStyle_; }
+    void SetTextBkStyle(TTextBkg value) { StoreAndRedraw(textBkStyle_, value); }
+    TColor TextBkColor() const { return textBkColor_; }
+    void SetTextBkColor(TColor value) { StoreAndRedraw(textBkColor_, value); }
+    TAlignment TextAlignment() const { return textAlignment_; }
+    void SetTextAlignment(TAlignment value) { StoreAndRedraw(textAlignment_, value); }
+    const TFont& Font() const { return font_; }
+    void SetFont(const TFont& value) { StoreAndRedraw(font_, value); }
+
+    // Loading from a form: stored values are set between the two calls.
+    void BeginLoading();
+    void Loaded();
+    bool Loading() const { return loading_; }
+
+    // Composes the control image and shows it; nothing while the control is
+    // hidden, loading, or painting is suppressed.
+    virtual void Paint();
+    int PaintCount() const { return paintCount_; }
+    const TBitmap& ControlBitmap() const { return controlBitmap_; }
+    const TBitmap& DataBitmap() const { return dataBitmap_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+    // Repaints when AutoRedraw is on.
+    void Redraw();
+    template <class T> void StoreAndRedraw(T& field, const T& value)
+    {
+        field = value;
+        Redraw();
+    }
+
+private:
+    struct LayerTransform {
+        long double XFactor = 1, XOffset = 0, YFactor = 1, YOffset = 0;
+    };
+
+    void Append(TGraphItem::Kind kind, double x1, double y1, double x2, double y2);
+    void LeaveDataOwner();
+    void PaintBackground();
+    void ResizeDataBitmap();
+    void SetMargin(int& margin, int value);
+    void AfterGeometryChange();
+    QSize MinimumChartSize() const;
+    void ApplyIsometric();
+    double IsometricHeight(int layer) const;
+    void SetLayerRange(int layer, double xLow, double yLow, double xHigh, double yHigh);
+    void ApplyRange(int layer, double xLow, double xHigh, double yLow, double yHigh);
+    void ApplyControllerRange(int layer, TJointLayers::Axis axis);
+    void CopyScaleToRuler(int layer, bool horizontal);
+    void CopyScalesToRulers();
+    void AxisChanged();
+    void RestorePaintSuppression(bool previous);
+
+    TDisplayList items_;
+    int allocSize_ = 1000;
+    bool autoRedraw_ = true;
+    bool suppressed_ = true;
+    TColor dataColor_ = clBlack;
+    TColor fillColor_ = clSilver;
+    TPenStyle penStyle_ = psSolid;
+    uint8_t lineWidth_ = 1;
+    uint8_t classDefault_ = 0;
+    std::array<bool, 256> classVisible_;
+    std::array<bool, LayerCount> layerVisible_;
+
+    TCustomGraphPane* usesDataOf_ = nullptr;
+    std::vector<TCustomGraphPane*> sharers_;
+
+    std::array<TCrossHair*, CrossHairCount> crossHairs_{};
+    std::array<TTextLabel*, TextLabelCount> textLabels_{};
+    std::array<DIdivaPropsHoriz*, LayerCount> scalesX_{};
+    std::array<DIdivaPropsVert*, LayerCount> scalesY_{};
+    std::array<TAxisRuler*, LayerCount> rulersX_{};
+    std::array<TAxisRuler*, LayerCount> rulersY_{};
+    TJointLayers* jointLayers_ = nullptr;
+
+    TBitmap controlBitmap_;
+    TBitmap dataBitmap_;
+    std::array<LayerTransform, LayerCount> transforms_{};
+    double aspectX_ = 1, aspectY_ = 1;
+
+    int marginLeft_ = 50, marginRight_ = 10, marginTop_ = 16, marginBottom_ = 32;
+    int shadowWidth_ = 0;
+    bool isometric_ = false;
+    TrcLayout standardLayout_ = rcl_X1Bottom_Y1Left;
+
+    TColor chartColor_ = clWhite;
+    TColor windColor_ = clBtnFace;
+    TColor chartFrameColor_ = clBlack;
+    TShadowStyle shadowStyle_ = ssFlying;
+    TColor shadowColor_ = clGrayText;
+    TColor shadowBakColor_ = clBtnFace;
+    QString caption_;
+    int captionPosX_ = 0;
+    int captionPosY_ = -15;
+    TAlignment captionAlignment_ = taRightJustify;
+    TCaptionAnchorHoriz captionAnchorHoriz_ = cahChartRight;
+    TCaptionAnchorVert captionAnchorVert_ = cavChartTop;
+    TFontStyles textFontStyle_ = 0;
+    TTextBkg textBkStyle_ = tbClear;
+    TColor textBkColor_ = clWhite;
+    TAlignment textAlignment_ = taCenter;
+    TFont font_;
+
+    bool loading_ = false;
+    bool shownOnce_ = false;
+    int paintCount_ = 0;
+};
+
+// The chart as forms use it: the published properties, in their order.
+class TGraphPane : public TCustomGraphPane {
+    Q_OBJECT
+    Q_PROPERTY(int AllocSize READ AllocSize WRITE SetAllocSize)
+    Q_PROPERTY(bool AutoRedraw READ AutoRedraw WRITE SetAutoRedraw)
+    Q_PROPERTY(int ClassDefault READ ClassDefault WRITE SetClassDefault)
+    Q_PROPERTY(TColor DataColor READ DataColor WRITE SetDataColor)
+    Q_PROPERTY(TColor FillColor READ FillColor WRITE SetFillColor)
+    Q_PROPERTY(Gfx::TPenStyle PenStyle READ PenStyle WRITE SetPenStyle)
+    Q_PROPERTY(int LineWidth READ LineWidth WRITE SetLineWidth)
+    Q_PROPERTY(TCustomGraphPane* UseDataOf READ UseDataOf WRITE SetUseDataOf)
+    Q_PROPERTY(DIdivaPropsHoriz* Scale1X READ Scale1X)
+    Q_PROPERTY(DIdivaPropsHoriz* Scale2X READ Scale2X)
+    Q_PROPERTY(DIdivaPropsHoriz* Scale3X READ Scale3X)
+    Q_PROPERTY(DIdivaPropsHoriz* Scale4X READ Scale4X)
+    Q_PROPERTY(DIdivaPropsVert* Scale1Y READ Scale1Y)
+    Q_PROPERTY(DIdivaPropsVert* Scale2Y READ Scale2Y)
+    Q_PROPERTY(DIdivaPropsVert* Scale3Y READ Scale3Y)
+    Q_PROPERTY(DIdivaPropsVert* Scale4Y READ Scale4Y)
+    Q_PROPERTY(TJointLayers* JointLayers READ JointLayers)
+    Q_PROPERTY(TCrossHair* CrossHair1 READ CrossHair1)
+    Q_PROPERTY(TCrossHair* CrossHair2 READ CrossHair2)
+    Q_PROPERTY(TCrossHair* CrossHair3 READ CrossHair3)
+    Q_PROPERTY(TCrossHair* CrossHair4 READ CrossHair4)
+    Q_PROPERTY(int MarginLeft READ MarginLeft WRITE SetMarginLeft)
+    Q_PROPERTY(int MarginRight READ MarginRight WRITE SetMarginRight)
+    Q_PROPERTY(int MarginTop READ MarginTop WRITE SetMarginTop)
+    Q_PROPERTY(int MarginBottom READ MarginBottom WRITE SetMarginBottom)
+    Q_PROPERTY(int LRim READ MarginLeft WRITE SetMarginLeft)
+    Q_PROPERTY(int RRim READ MarginRight WRITE SetMarginRight)
+    Q_PROPERTY(int TRim READ MarginTop WRITE SetMarginTop)
+    Q_PROPERTY(int BRim READ MarginBottom WRITE SetMarginBottom)
+    Q_PROPERTY(int ShadowWidth READ ShadowWidth WRITE SetShadowWidth)
+    Q_PROPERTY(bool Isometric READ Isometric WRITE SetIsometric)
+    Q_PROPERTY(Qlb::TrcLayout StandardLayout READ StandardLayout WRITE SetStandardLayout)
+    Q_PROPERTY(TColor ChartColor READ ChartColor WRITE SetChartColor)
+    Q_PROPERTY(TColor WindColor READ WindColor WRITE SetWindColor)
+    Q_PROPERTY(TColor ChartFrameColor READ ChartFrameColor WRITE SetChartFrameColor)
+    Q_PROPERTY(Qlb::TShadowStyle ShadowStyle READ ShadowStyle WRITE SetShadowStyle)
+    Q_PROPERTY(TColor ShadowColor READ ShadowColor WRITE SetShadowColor)
+    Q_PROPERTY(TColor ShadowBakColor READ ShadowBakColor WRITE SetShadowBakColor)
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(int CaptionPosX READ CaptionPosX WRITE SetCaptionPosX)
+    Q_PROPERTY(int CaptionPosY READ CaptionPosY WRITE SetCaptionPosY)
+    Q_PROPERTY(Gfx::TAlignment CaptionAlignment READ CaptionAlignment WRITE SetCaptionAlignment)
+    Q_PROPERTY(Qlb::TCaptionAnchorHoriz CaptionAnchorHoriz READ CaptionAnchorHoriz WRITE SetCaptionAnchorHoriz)
+    Q_PROPERTY(Qlb::TCaptionAnchorVert CaptionAnchorVert READ CaptionAnchorVert WRITE SetCaptionAnchorVert)
+    Q_PROPERTY(TFontStyles TextFontStyle READ TextFontStyle WRITE SetTextFontStyle)
+    Q_PROPERTY(Qlb::TTextBkg TextBkStyle READ TextBkStyle WRITE SetTextBkStyle)
+    Q_PROPERTY(TColor TextBkColor READ TextBkColor WRITE SetTextBkColor)
+    Q_PROPERTY(Gfx::TAlignment TextAlignment READ TextAlignment WRITE SetTextAlignment)
+    Q_PROPERTY(TFont Font READ Font WRITE SetFont)
+
+public:
+    using TCustomGraphPane::TCustomGraphPane;
+
+    DIdivaPropsHoriz* Scale1X() const { return ScaleX(1); }
+    DIdivaPropsHoriz* Scale2X() const { return ScaleX(2); }
+    DIdivaPropsHoriz* Scale3X() const { return ScaleX(3); }
+    DIdivaPropsHoriz* Scale4X() const { return ScaleX(4); }
+    DIdivaPropsVert* Scale1Y() const { return ScaleY(1); }
+    DIdivaPropsVert* Scale2Y() const { return ScaleY(2); }
+    DIdivaPropsVert* Scale3Y() const { return ScaleY(3); }
+    DIdivaPropsVert* Scale4Y() const { return ScaleY(4); }
+    TCrossHair* CrossHair1() const { return CrossHair(1); }
+    TCrossHair* CrossHair2() const { return CrossHair(2); }
+    TCrossHair* CrossHair3() const { return CrossHair(3); }
+    TCrossHair* CrossHair4() const { return CrossHair(4); }
+};

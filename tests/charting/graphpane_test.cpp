@@ -1,0 +1,419 @@
+#include "charting/axisruler.h"
+#include "charting/graphpane.h"
+#include "platform/dialogs.h"
+
+#include <QMetaProperty>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+// A chart inside a parent that is never shown, with painting switched on.
+class GraphPaneTest : public testing::Test {
+protected:
+    GraphPaneTest() : chart(new TGraphPane(&window))
+    {
+        previousHandler = SetInformationBoxHandler([this](const QString& text) { messages << text; });
+        chart->SuppressPaint(false);
+    }
+    ~GraphPaneTest() override { SetInformationBoxHandler(previousHandler); }
+
+    QWidget window;
+    TGraphPane* chart;
+    QStringList messages;
+    TInformationBoxHandler previousHandler;
+};
+
+TEST_F(GraphPaneTest, ListGrowsByAllocSizeAndClearsToNothing)
+{
+    chart->ClearGraf();
+    EXPECT_EQ(chart->Items().Count(), 0);
+    EXPECT_EQ(chart->Items().Capacity(), 0);
+    chart->MoveTo(0, 0);
+    EXPECT_EQ(chart->Items().Capacity(), 1000);
+    for (int i = 1; i < 1000; ++i)
+        chart->DrawTo(i, -i);
+    EXPECT_EQ(chart->Items().Capacity(), 1000);
+    chart->DrawTo(1000, -1000);
+    EXPECT_EQ(chart->Items().Count(), 1001);
+    EXPECT_EQ(chart->Items().Capacity(), 2000);
+    EXPECT_EQ(chart->Items()[999].X1, 999);
+    EXPECT_EQ(chart->Items()[999].Y1, -999);
+    EXPECT_EQ(chart->Items()[0].ItemKind, TGraphItem::MoveTo);
+
+    chart->SetAllocSize(0);
+    chart->SetAllocSize(1000001);
+    EXPECT_EQ(chart->AllocSize(), 1000);
+    chart->SetAllocSize(7);
+    chart->ClearGraf();
+    chart->Line(0, 0, 1, 1);
+    EXPECT_EQ(chart->Items().Capacity(), 7);
+}
+
+TEST_F(GraphPaneTest, ItemsKeepTheDrawingStateOfTheirAppend)
+{
+    chart->SetDataColor(clRed);
+    chart->SetFillColor(clBlue);
+    chart->SetPenStyle(psDot);
+    chart->SetLineWidth(2);
+    chart->SetClassDefault(7);
+    chart->SetClassDefault(255);
+    chart->NoFill = true;
+    chart->Rectangle(1, 2, 3, 4);
+    chart->NoFill = false;
+    chart->SetDataColor(clGreen);
+    chart->Ellipse(5, 6, 7, 8);
+    chart->DrawTo(9, 9);
+
+    const TGraphItem& rectangle = chart->Items()[0];
+    EXPECT_EQ(rectangle.ItemKind, TGraphItem::Rectangle);
+    EXPECT_EQ(rectangle.Color, clRed) << "a later DataColor does not reach it";
+    EXPECT_EQ(rectangle.FillColor, clBlue);
+    EXPECT_EQ(rectangle.PenStyle, psDot);
+    EXPECT_EQ(rectangle.LineWidth, 2);
+    EXPECT_EQ(rectangle.ItemClass, 7) << "class 255 was ignored";
+    EXPECT_TRUE(rectangle.NoFill);
+    EXPECT_EQ(rectangle.Layer, 1);
+    EXPECT_EQ(rectangle.X2, 3);
+    const TGraphItem& ellipse = chart->Items()[1];
+    EXPECT_EQ(ellipse.ItemKind, TGraphItem::Ellipse);
+    EXPECT_EQ(ellipse.Color, clGreen);
+    EXPECT_FALSE(ellipse.NoFill);
+    EXPECT_EQ(ellipse.Y2, 8);
+    EXPECT_EQ(chart->Items()[2].ItemKind, TGraphItem::DrawTo);
+}
+
+TEST_F(GraphPaneTest, SuppressPaintIsAFlagNotACounter)
+{
+    int paints = chart->PaintCount();
+    chart->SuppressPaint(false);
+    EXPECT_EQ(chart->PaintCount(), paints) << "it was not suppressed";
+    chart->SuppressPaint(true);
+    chart->SuppressPaint(true);
+    chart->MoveTo(1, 1);
+    chart->SetRange(1, 0, 0, 10, 10);
+    EXPECT_EQ(chart->PaintCount(), paints);
+    chart->SuppressPaint(false);
+    EXPECT_EQ(chart->PaintCount(), paints + 1);
+    EXPECT_FALSE(chart->PaintSuppressed());
+
+    paints = chart->PaintCount();
+    chart->SetDataColor(clRed);
+    chart->DrawTo(2, 2);
+    EXPECT_EQ(chart->PaintCount(), paints) << "appends and drawing state never paint";
+}
+
+TEST_F(GraphPaneTest, PaintWaitsWhileHiddenOrLoading)
+{
+    const int paints = chart->PaintCount();
+    chart->hide();
+    chart->Paint();
+    EXPECT_EQ(chart->PaintCount(), paints);
+    chart->show();
+    chart->BeginLoading();
+    chart->Paint();
+    EXPECT_EQ(chart->PaintCount(), paints);
+    chart->Loaded();
+    EXPECT_EQ(chart->PaintCount(), paints + 1);
+}
+
+TEST_F(GraphPaneTest, ChartsShareOneListBothWays)
+{
+    TGraphPane* second = new TGraphPane(&window);
+    chart->MoveTo(1, 1);
+    second->SetUseDataOf(chart);
+    EXPECT_EQ(second->Items().Count(), 1);
+    second->DrawTo(2, 2);
+    chart->DrawTo(3, 3);
+    EXPECT_EQ(chart->Items().Count(), 3);
+    EXPECT_EQ(second->Items().Count(), 3);
+    EXPECT_EQ(second->Items()[1].X1, 2);
+
+    TGraphPane* third = new TGraphPane(&window);
+    third->SetUseDataOf(second);
+    EXPECT_EQ(third->UseDataOf(), chart) << "sharing is one level deep";
+    chart->ClearGraf();
+    EXPECT_EQ(third->Items().Count(), 0);
+
+    chart->MoveTo(4, 4);
+    second->SetUseDataOf(nullptr);
+    EXPECT_EQ(chart->DataSharers().size(), 1u);
+    chart->DrawTo(5, 5);
+    EXPECT_EQ(second->Items().Count(), 1) << "a chart that stops sharing keeps what it saw";
+    EXPECT_EQ(third->Items().Count(), 2);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(GraphPaneTest, SharingRefusalsChangeNothing)
+{
+    chart->SetUseDataOf(chart);
+    EXPECT_EQ(messages.value(0), "GraphPane: Cannot share data with myself");
+    EXPECT_EQ(chart->UseDataOf(), nullptr);
+
+    std::vector<TGraphPane*> sharers;
+    for (int i = 0; i < 5; ++i) {
+        sharers.push_back(new TGraphPane(&window));
+        sharers.back()->SetUseDataOf(chart);
+    }
+    EXPECT_EQ(chart->DataSharers().size(), 4u);
+    EXPECT_EQ(sharers[4]->UseDataOf(), nullptr);
+    EXPECT_EQ(messages.value(1), "GraphPane: Max. number of data shares exceeded");
+
+    TGraphPane other(&window);
+    chart->SetUseDataOf(&other);
+    EXPECT_EQ(messages.value(2), "GraphPane: Cannot use foreign data. Other GraphPanes are using my own data.");
+    EXPECT_EQ(chart->UseDataOf(), nullptr);
+}
+
+TEST_F(GraphPaneTest, MapsWorldToPixelsPerLayer)
+{
+    chart->SetBounds(0, 0, 538, 517);
+    chart->SetRange(1, 0, 0, 1000, 10);
+    EXPECT_EQ(chart->WorldToPixel(1, 0, 0), (TPoint{50, 477}));
+    EXPECT_EQ(chart->WorldToPixel(1, 1000, 10), (TPoint{518, 20}));
+    EXPECT_EQ(chart->WorldToPixel(0, 1000, 10), (TPoint{518, 20})) << "layer clamped to 1";
+    const TWorldPoint origin = chart->PixelToWorld(1, 50, 477);
+    EXPECT_NEAR(origin.X, 0, 1e-12);
+    EXPECT_NEAR(origin.Y, 0, 1e-12);
+    EXPECT_EQ(chart->WorldToPixel(1, 1e300, -1e300), (TPoint{2147483647, 2147483647}));
+    EXPECT_EQ(chart->WorldToPixel(1, std::nan(""), 0).X, 0);
+
+    chart->SetRange(2, 1, 0, 1000, 10);
+    chart->ScaleX(2)->SetLogarithmic(true);
+    EXPECT_EQ(chart->WorldToPixel(2, 1, 0).X, 50);
+    EXPECT_EQ(chart->WorldToPixel(2, 0, 0).X, 0) << "log of 0 on an ascending axis";
+    chart->SetRange(2, 1000, 0, 1, 10);
+    EXPECT_EQ(chart->WorldToPixel(2, 0, 0).X, 538) << "and on a descending one";
+}
+
+TEST_F(GraphPaneTest, SetRangeWidensEqualEndsAndIgnoresBadCalls)
+{
+    chart->SetRange(1, 5, 0, 5, 10);
+    EXPECT_DOUBLE_EQ(chart->ScaleX(1)->RangeLow(), 5 - 5e-11);
+    EXPECT_DOUBLE_EQ(chart->ScaleX(1)->RangeHigh(), 5 + 5e-11);
+    EXPECT_EQ(chart->RulerX(1)->RangeHigh(), chart->ScaleX(1)->RangeHigh()) << "copied into the ruler";
+
+    chart->SetRange(17, 0, 0, 1, 1);
+    chart->SetRange(-1, 0, 0, 1, 1);
+    chart->SetRange(1, 0, std::nan(""), 1, 1);
+    chart->SetRange(1, 0, 0, std::numeric_limits<double>::infinity(), 1);
+    EXPECT_DOUBLE_EQ(chart->ScaleX(1)->RangeLow(), 5 - 5e-11);
+
+    chart->SetRange(0, -1, -2, 3, 4);
+    for (int n = 1; n <= 16; ++n) {
+        EXPECT_EQ(chart->ScaleX(n)->RangeLow(), -1) << n;
+        EXPECT_EQ(chart->ScaleY(n)->RangeHigh(), 4) << n;
+    }
+}
+
+TEST_F(GraphPaneTest, JoinedLayersFollowTheirController)
+{
+    TJointLayers& joints = *chart->JointLayers();
+    chart->SetRange(2, 0, 50, 1, 60);
+    chart->SetRange(1, 0, 0, 5, 5);
+    joints.SetL02xControlledBy(1);
+    EXPECT_EQ(chart->ScaleX(2)->RangeHigh(), 5);
+    chart->SetRange(1, 0, 0, 10, 10);
+    EXPECT_EQ(chart->ScaleX(2)->RangeHigh(), 10) << "x follows layer 1";
+    EXPECT_EQ(chart->ScaleY(2)->RangeHigh(), 60) << "y stays";
+    chart->SetRange(2, 100, 0, 200, 1);
+    EXPECT_EQ(chart->ScaleX(2)->RangeHigh(), 10) << "a request for a joined x is ignored";
+    EXPECT_EQ(chart->ScaleY(2)->RangeHigh(), 1);
+
+    struct Refusal {
+        std::function<void()> call;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {[&] { joints.SetL01xControlledBy(3); }, "Layer 1 is joined by other layers (2)"},
+        {[&] { joints.SetL03xControlledBy(2); }, "Destination layer 2 is already joined"},
+        {[&] { joints.SetL03xControlledBy(17); }, "Destination layer 17 is out of range"},
+        {[&] { joints.SetL03xControlledBy(0); }, "Destination layer 0 is out of range"},
+    };
+    for (const Refusal& refusal : refusals) {
+        try {
+            refusal.call();
+            ADD_FAILURE() << "no error for " << refusal.message;
+        } catch (const EQLBGraphPaneError& error) {
+            EXPECT_STREQ(error.what(), refusal.message);
+        }
+    }
+    joints.SetL04xControlledBy(1);
+    try {
+        joints.SetL01xControlledBy(5);
+        ADD_FAILURE();
+    } catch (const EQLBError& error) {
+        EXPECT_STREQ(error.what(), "Layer 1 is joined by other layers (2, 4)");
+    }
+    EXPECT_EQ(joints.L01xControlledBy(), 1);
+
+    const int paints = chart->PaintCount();
+    joints.SetL02xControlledBy(2);
+    EXPECT_EQ(joints.L02xControlledBy(), 2);
+    EXPECT_EQ(chart->ScaleX(2)->RangeHigh(), 10) << "freed without a range change";
+    EXPECT_EQ(chart->PaintCount(), paints) << "and without a notification";
+}
+
+TEST_F(GraphPaneTest, LayersGetTheirColoursRulerTypesAndPositions)
+{
+    EXPECT_EQ(chart->ScaleX(10)->ColorScale(), clRed);
+    EXPECT_EQ(chart->ScaleY(16)->ColorScale(), clWhite);
+    EXPECT_EQ(chart->ScaleX(5)->ScaleType(), sctXT);
+    EXPECT_EQ(chart->ScaleX(6)->ScaleType(), sctXB);
+    EXPECT_EQ(chart->ScaleY(5)->ScaleType(), sctYR);
+    EXPECT_EQ(chart->ScaleY(6)->ScaleType(), sctYL);
+    EXPECT_EQ(chart->ScaleX(6)->ScalePos(), 60);
+    EXPECT_EQ(chart->ScaleY(7)->ScalePos(), 150);
+    EXPECT_EQ(chart->ScaleX(0), chart->ScaleX(1)) << "an unknown layer yields layer 1";
+    EXPECT_TRUE(chart->ScaleX(1)->Visible());
+    EXPECT_TRUE(chart->ScaleY(1)->Visible());
+    EXPECT_FALSE(chart->ScaleX(2)->Visible());
+    EXPECT_EQ(chart->width(), 280);
+    EXPECT_EQ(chart->height(), 200);
+}
+
+TEST_F(GraphPaneTest, StandardLayoutsSetMarginsAndAxes)
+{
+    EXPECT_EQ((std::array{chart->MarginLeft(), chart->MarginRight(), chart->MarginTop(), chart->MarginBottom()}),
+              (std::array{50, 20, 20, 40}));
+    EXPECT_EQ(chart->CaptionPosY(), -16);
+    EXPECT_EQ(chart->ScaleY(1)->CaptionAlignment(), taLeftJustify);
+
+    chart->SetStandardLayout(rcl_X2Both_Y2Both);
+    EXPECT_EQ((std::array{chart->MarginLeft(), chart->MarginRight(), chart->MarginTop(), chart->MarginBottom()}),
+              (std::array{50, 50, 48, 40}));
+    EXPECT_EQ(chart->CaptionPosY(), -46);
+    EXPECT_EQ(chart->CaptionAnchorHoriz(), cahChartCenter);
+    EXPECT_TRUE(chart->ScaleX(2)->Visible());
+    EXPECT_EQ(chart->ScaleX(2)->ScaleLocation(), slTop);
+    EXPECT_EQ(chart->ScaleX(2)->ScaleType(), sctXB);
+    EXPECT_EQ(chart->ScaleX(2)->CaptionPosY(), -24);
+    EXPECT_EQ(chart->ScaleY(2)->ScaleLocation(), slRight);
+    EXPECT_EQ(chart->ScaleY(2)->CaptionAlignment(), taLeftJustify);
+    EXPECT_EQ(chart->ScaleY(1)->CaptionPosY(), -40);
+    EXPECT_FALSE(chart->ScaleY(3)->Visible());
+    EXPECT_EQ(chart->ScaleY(3)->CaptionPosY(), -23);
+
+    chart->SetStandardLayout(rcl_X1Bottom_Y4Left);
+    EXPECT_EQ(chart->MarginLeft(), 200);
+    EXPECT_EQ(chart->ScaleY(4)->ScalePos(), 150);
+    EXPECT_TRUE(chart->ScaleY(4)->Visible());
+    EXPECT_FALSE(chart->ScaleX(2)->Visible());
+}
+
+TEST_F(GraphPaneTest, RulersSitOnTheEdgesOfTheDataArea)
+{
+    chart->SetBounds(0, 0, 538, 517);
+    chart->SetStandardLayout(rcl_X1Bottom_Y2Both);
+    // Bottom x axis (sctXT) at y = H - MB; left y axis (sctYR) at x = ML; right one (sctYL) at W - MR.
+    EXPECT_EQ(chart->RulerX(1)->MarginTop(), 517 - 40);
+    EXPECT_EQ(chart->RulerY(1)->width() - chart->RulerY(1)->MarginRight() - 1, 50);
+    EXPECT_EQ(chart->RulerY(2)->MarginLeft(), 538 - 50);
+    EXPECT_EQ(chart->RulerX(1)->ValueToPixel(chart->ScaleX(1)->RangeHigh()), 538 - 50);
+}
+
+TEST_F(GraphPaneTest, SizeIsRaisedToWhatTheMarginsNeed)
+{
+    chart->SetBounds(0, 0, 100, 50);
+    EXPECT_EQ(chart->width(), 150);
+    EXPECT_EQ(chart->height(), 80);
+    EXPECT_EQ(chart->DataBitmap().Width(), 81);
+    EXPECT_EQ(chart->DataBitmap().Height(), 21);
+    chart->SetBounds(0, 0, 150, 200);
+    chart->SetShadowWidth(40);
+    EXPECT_EQ(chart->ShadowWidth(), 32);
+    EXPECT_EQ(chart->DataBitmap().Width(), 150 - 50 - 20 - 32 + 1);
+    EXPECT_EQ(chart->DataBitmap().Height(), 200 - 20 - 40 - 32 + 1);
+}
+
+TEST_F(GraphPaneTest, IsometricMakesYFollowX)
+{
+    chart->SetBounds(0, 0, 330, 260); // data area 261 x 201
+    chart->SetRange(1, 0, 0, 261, 1);
+    chart->SetIsometric(true);
+    EXPECT_DOUBLE_EQ(chart->ScaleY(1)->RangeHigh(), 201);
+    chart->SetRange(1, 0, 10, 522, 11);
+    EXPECT_DOUBLE_EQ(chart->ScaleY(1)->RangeHigh(), 10 + 402);
+    chart->SetIsometric(false);
+    EXPECT_DOUBLE_EQ(chart->ScaleY(1)->RangeHigh(), 10 + 402);
+}
+
+TEST_F(GraphPaneTest, PaintComposesTheDataAreaIntoTheControl)
+{
+    chart->SetBounds(0, 0, 300, 200);
+    chart->SetChartColor(clYellow);
+    chart->ClearGraf();
+    chart->Paint();
+    const TCanvas& canvas = chart->ControlBitmap().Canvas();
+    EXPECT_EQ(canvas.Pixels(50, 20), clYellow);
+    EXPECT_EQ(canvas.Pixels(280, 160), clYellow);
+    EXPECT_EQ(canvas.Pixels(49, 20), ColorToRGB(clBtnFace));
+    EXPECT_EQ(canvas.Pixels(281, 160), ColorToRGB(clBtnFace));
+}
+
+TEST(AxisDescriptionTest, SettersValidateTheirValues)
+{
+    DIdivaPropsHoriz scale;
+    int changes = 0;
+    scale.OnChange = [&changes](QObject*) { ++changes; };
+    scale.SetMinRange(4);
+    EXPECT_EQ(scale.RangeLow(), -1.5);
+    EXPECT_EQ(scale.RangeHigh(), 2.5);
+    EXPECT_EQ(changes, 1);
+    scale.SetMinRange(1e-200);
+    scale.SetMinRange(1e-10);
+    EXPECT_EQ(scale.MinRange(), 1e-10);
+    EXPECT_EQ(changes, 1) << "a MinRange that leaves the range alone raises nothing";
+
+    scale.StoreRange(0, 1);
+    scale.SetRangeLow(0.99999999999);
+    EXPECT_DOUBLE_EQ(scale.RangeHigh(), 0.99999999999 + 1e-10);
+
+    scale.StoreRange(0, 1);
+    scale.SetLogarithmic(true);
+    EXPECT_TRUE(scale.Logarithmic()) << "accepted while loading";
+    scale.SetLogarithmic(false);
+    scale.SetLoading(false);
+    scale.SetLogarithmic(true);
+    EXPECT_FALSE(scale.Logarithmic()) << "refused after loading";
+    scale.StoreRange(1, 100);
+    scale.SetLogarithmic(true);
+    EXPECT_TRUE(scale.Logarithmic());
+    scale.SetRangeLow(0);
+    EXPECT_EQ(scale.RangeLow(), 1) << "a log axis ignores an end below 1e-100";
+
+    scale.SetDecPlaces(20);
+    EXPECT_EQ(scale.DecPlaces(), 12);
+    scale.SetDecPlaces(-5);
+    EXPECT_EQ(scale.DecPlaces(), -3);
+    scale.SetLabelType(ftTime);
+    EXPECT_EQ(scale.DecPlaces(), 4);
+    scale.SetLabelType(ftDateTime);
+    EXPECT_FALSE(scale.Logarithmic());
+
+    const int before = changes;
+    scale.DateFormat()->SetDateSeparator('/');
+    EXPECT_EQ(changes, before + 1) << "a date-format change is a change of the description";
+}
+
+TEST(GraphPanePropertiesTest, PublishesScalesCrossHairsAndMargins)
+{
+    TGraphPane chart;
+    const QMetaObject* meta = chart.metaObject();
+    for (const char* name : {"AllocSize", "AutoRedraw", "DataColor", "UseDataOf", "Scale1X", "Scale4Y",
+                             "CrossHair4", "JointLayers", "LRim", "BRim", "StandardLayout", "WindColor",
+                             "CaptionAnchorVert", "TextBkStyle"})
+        EXPECT_GE(meta->indexOfProperty(name), 0) << name;
+    EXPECT_EQ(chart.property("FillColor").toUInt(), 12632256u);
+    EXPECT_EQ(chart.property("WindColor").toUInt(), 2147483663u);
+    EXPECT_EQ(chart.property("ShadowColor").toUInt(), 2147483665u);
+    chart.setProperty("TRim", 33);
+    EXPECT_EQ(chart.MarginTop(), 33);
+    EXPECT_EQ(chart.property("Scale2X").value<DIdivaPropsHoriz*>(), chart.ScaleX(2));
+    EXPECT_EQ(chart.CrossHair(3)->Layer(), 3);
+    EXPECT_EQ(chart.TextLabel(30)->Mode(), tlBox);
+    EXPECT_FALSE(chart.TextLabel(1)->Visible());
+    EXPECT_TRUE(chart.PaintSuppressed()) << "until first shown";
+}
+
+} // namespace
