@@ -55,6 +55,12 @@ TCustomGraphPane::TCustomGraphPane(QWidget* parent) : QWidget(parent)
             ruler->SetColorBackGnd(windColor_);
         }
     }
+    for (TAxisRuler* ruler : rulersX_)
+        ForwardTickEvents(ruler);
+    for (TAxisRuler* ruler : rulersY_)
+        ForwardTickEvents(ruler);
+    background_ = new TBakGndImg(this);
+    background_->OnChange = [this](QObject*) { Redraw(); };
     jointLayers_ = new TJointLayers(this);
     jointLayers_->ApplyControllerRange = [this](int layer, TJointLayers::Axis axis) {
         ApplyControllerRange(layer, axis);
@@ -101,6 +107,26 @@ void TCustomGraphPane::SetClassDefault(int value)
 {
     if (value >= 0 && value < 255)
         classDefault_ = uint8_t(value);
+}
+
+void TCustomGraphPane::ForwardTickEvents(TAxisRuler* ruler)
+{
+    ruler->OnScaleTickDrawn = [this](QObject*, TCanvas& canvas, DIdivaType type, double value, int x, int y) {
+        if (OnScaleTickDrawn)
+            OnScaleTickDrawn(this, canvas, type, value, x, y);
+    };
+}
+
+void TCustomGraphPane::SetGridDx(double value)
+{
+    if (value >= -3)
+        StoreAndRedraw(gridDx_, value);
+}
+
+void TCustomGraphPane::SetGridDy(double value)
+{
+    if (value >= -3)
+        StoreAndRedraw(gridDy_, value);
 }
 
 void TCustomGraphPane::SetAllocSize(int value)
@@ -150,32 +176,9 @@ void TCustomGraphPane::Loaded()
     Paint();
 }
 
-void TCustomGraphPane::PaintBackground()
-{
-    TCanvas& canvas = dataBitmap_.Canvas();
-    canvas.Pen() = TPen{chartColor_, 1, psSolid, pmCopy};
-    canvas.Brush() = TBrush{chartColor_, bsSolid};
-    canvas.Rectangle(0, 0, dataBitmap_.Width(), dataBitmap_.Height());
-}
-
 void TCustomGraphPane::ResizeDataBitmap()
 {
     dataBitmap_.SetSize(std::max(DataRight() - marginLeft_ + 1, 0), std::max(DataBottom() - marginTop_ + 1, 0));
-}
-
-void TCustomGraphPane::Paint()
-{
-    if (isHidden() || loading_ || suppressed_)
-        return;
-    controlBitmap_.SetSize(width(), height());
-    TCanvas& canvas = controlBitmap_.Canvas();
-    canvas.Pen() = TPen{windColor_, 1, psSolid, pmCopy};
-    canvas.Brush() = TBrush{windColor_, bsSolid};
-    canvas.Rectangle(0, 0, width(), height());
-    CalcScaleFactors();
-    canvas.Draw(marginLeft_, marginTop_, dataBitmap_);
-    ++paintCount_;
-    update();
 }
 
 void TCustomGraphPane::paintEvent(QPaintEvent*)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "charting/axisdescription.h"
+#include "charting/axisruler.h"
+#include "charting/bakgndimg.h"
 #include "charting/crosshair.h"
 #include "charting/displaylist.h"
 #include "charting/jointlayers.h"
@@ -10,15 +12,18 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <span>
 #include <vector>
-
-class TAxisRuler;
 
 // A point in the world coordinates of a layer.
 struct TWorldPoint {
     double X = 0;
     double Y = 0;
 };
+
+// A render event: the canvas drawn on and where its (0, 0) lies in the control.
+using TRenderEvent = std::function<void(QObject* Sender, TCanvas& Canvas, int Top, int Left)>;
 
 // The chart control: a display list of drawing commands in world coordinates,
 // replayed through the per-layer mappings of 16 layers whenever it paints.
@@ -151,6 +156,30 @@ public:
     const TFont& Font() const { return font_; }
     void SetFont(const TFont& value) { StoreAndRedraw(font_, value); }
 
+    // Background and grid.
+    TBakGndImg* BackGroundImg() const { return background_; }
+    GridStyleType GridStyle() const { return gridStyle_; }
+    void SetGridStyle(GridStyleType value) { StoreAndRedraw(gridStyle_, value); }
+    TColor GridColor() const { return gridColor_; }
+    void SetGridColor(TColor value) { StoreAndRedraw(gridColor_, value); }
+    double GridDx() const { return gridDx_; }
+    double GridDy() const { return gridDy_; }
+    // Steps below -3 are refused: 0 follows the ticks, -1 .. -3 are the logarithmic sequences.
+    void SetGridDx(double value);
+    void SetGridDy(double value);
+
+    // Moves crosshair Index (1 .. 4) to x and redraws the crosshairs from the
+    // last painted data area, without replaying the list, even while painting
+    // is suppressed.
+    void MoveCrossHairX(int Index, double X);
+
+    TRenderEvent OnBeforeRenderData;
+    TRenderEvent OnDataRendered;
+    TRenderEvent OnScalesRendered;
+    DIdivaTickDrawnEvent OnScaleTickDrawn;
+    // Told about every polyline the replay draws (runs of draw-to items).
+    std::function<void(std::span<const TPoint>)> OnPolylineDrawn;
+
     // Loading from a form: stored values are set between the two calls.
     void BeginLoading();
     void Loaded();
@@ -183,7 +212,17 @@ private:
 
     void Append(TGraphItem::Kind kind, double x1, double y1, double x2, double y2);
     void LeaveDataOwner();
-    void PaintBackground();
+    void FrameStep();
+    void DrawShadow(TCanvas& canvas);
+    void DrawCaption(TCanvas& canvas);
+    void BackgroundStep();
+    void DataStep();
+    void DrawGrid(TCanvas& canvas);
+    void ReplayItems(TCanvas& canvas);
+    void DrawTextLabels(TCanvas& canvas);
+    void DrawTextLabel(TCanvas& canvas, const TTextLabel& label);
+    void CrossHairStep();
+    void ForwardTickEvents(TAxisRuler* ruler);
     void ResizeDataBitmap();
     void SetMargin(int& margin, int value);
     void AfterGeometryChange();
@@ -220,6 +259,10 @@ private:
     std::array<TAxisRuler*, LayerCount> rulersX_{};
     std::array<TAxisRuler*, LayerCount> rulersY_{};
     TJointLayers* jointLayers_ = nullptr;
+    TBakGndImg* background_ = nullptr;
+    GridStyleType gridStyle_ = gsNone;
+    TColor gridColor_ = clBlack;
+    double gridDx_ = 0, gridDy_ = 0;
 
     TBitmap controlBitmap_;
     TBitmap dataBitmap_;
@@ -306,6 +349,11 @@ class TGraphPane : public TCustomGraphPane {
     Q_PROPERTY(TColor TextBkColor READ TextBkColor WRITE SetTextBkColor)
     Q_PROPERTY(Gfx::TAlignment TextAlignment READ TextAlignment WRITE SetTextAlignment)
     Q_PROPERTY(TFont Font READ Font WRITE SetFont)
+    Q_PROPERTY(TBakGndImg* BackGroundImg READ BackGroundImg)
+    Q_PROPERTY(Qlb::GridStyleType GridStyle READ GridStyle WRITE SetGridStyle)
+    Q_PROPERTY(TColor GridColor READ GridColor WRITE SetGridColor)
+    Q_PROPERTY(double GridDx READ GridDx WRITE SetGridDx)
+    Q_PROPERTY(double GridDy READ GridDy WRITE SetGridDy)
 
 public:
     using TCustomGraphPane::TCustomGraphPane;

@@ -42,7 +42,7 @@ void TCustomGraphPane::Ellipse(double Xc, double Yc, double Rx, double Ry)
 void TCustomGraphPane::ClearGraf()
 {
     // The data area shows an empty chart at once, for a fast crosshair redraw.
-    PaintBackground();
+    BackgroundStep();
     items_.Clear();
 }
 

@@ -87,6 +87,14 @@ Q_ENUM_NS(TCaptionAnchorVert)
 enum TTextBkg : uint8_t { tbClear, tbSolid };
 Q_ENUM_NS(TTextBkg)
 
+enum TBGAreaMode : uint8_t { bamNone, bamLeft, bamRight, bamTop, bamBottom, bamVStripe, bamHStripe, bamRect };
+Q_ENUM_NS(TBGAreaMode)
+
+enum GridStyleType : uint8_t {
+    gsNone, gsPoints, gsVertLines, gsHorizLines, gsLines, gsHorizDotLines, gsVertDotLines, gsDotLines
+};
+Q_ENUM_NS(GridStyleType)
+
 } // namespace Qlb
 
 using Qlb::DIdivaType;
@@ -117,6 +125,10 @@ using enum Qlb::TrcLayout;
 using enum Qlb::TCaptionAnchorHoriz;
 using enum Qlb::TCaptionAnchorVert;
 using enum Qlb::TTextBkg;
+using Qlb::GridStyleType;
+using Qlb::TBGAreaMode;
+using enum Qlb::GridStyleType;
+using enum Qlb::TBGAreaMode;
 using enum Qlb::TBkgFill;
 using enum Qlb::TColorScheme;
 using enum Qlb::TFigType;

@@ -345,10 +345,11 @@ TEST_F(GraphPaneTest, PaintComposesTheDataAreaIntoTheControl)
     chart->ClearGraf();
     chart->Paint();
     const TCanvas& canvas = chart->ControlBitmap().Canvas();
-    EXPECT_EQ(canvas.Pixels(50, 20), clYellow);
-    EXPECT_EQ(canvas.Pixels(280, 160), clYellow);
-    EXPECT_EQ(canvas.Pixels(49, 20), ColorToRGB(clBtnFace));
-    EXPECT_EQ(canvas.Pixels(281, 160), ColorToRGB(clBtnFace));
+    EXPECT_EQ(canvas.Pixels(51, 21), clYellow);
+    EXPECT_EQ(canvas.Pixels(279, 159), clYellow);
+    EXPECT_EQ(canvas.Pixels(50, 20), clBlack) << "the chart frame";
+    EXPECT_EQ(canvas.Pixels(280, 160), clBlack);
+    EXPECT_EQ(canvas.Pixels(290, 5), ColorToRGB(clBtnFace));
 }
 
 TEST(AxisDescriptionTest, SettersValidateTheirValues)

@@ -1,0 +1,36 @@
+#include "charting/polylinebuffer.h"
+
+#include "platform/canvas.h"
+
+void TPolylineBuffer::Add(TPoint point, TPoint currentPosition)
+{
+    if (count_ == 0)
+        points_[size_t(count_++)] = currentPosition;
+    points_[size_t(count_++)] = point;
+    if (count_ == Capacity) {
+        Draw();
+        points_[0] = point;
+        count_ = 1;
+    }
+}
+
+TPoint TPolylineBuffer::Flush(TPoint currentPosition)
+{
+    if (count_ == 0)
+        return currentPosition;
+    // A single point is the end of a polyline already drawn.
+    if (count_ > 1)
+        Draw();
+    const TPoint last = points_[size_t(count_ - 1)];
+    canvas_.MoveTo(last.X, last.Y);
+    count_ = 0;
+    return last;
+}
+
+void TPolylineBuffer::Draw()
+{
+    const std::span<const TPoint> line(points_.data(), size_t(count_));
+    canvas_.Polyline(line);
+    if (OnPolyline)
+        OnPolyline(line);
+}

@@ -1,0 +1,312 @@
+#include "charting/graphpane.h"
+#include "charting/gridpositions.h"
+#include "charting/polylinebuffer.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+// A 180 x 240 chart whose layer 1 maps x 0 .. 100 onto pixels 60 .. 160 and
+// y 0 .. 18 onto pixels 200 .. 20 (10 pixels a unit).
+class ChartPaintTest : public testing::Test {
+protected:
+    ChartPaintTest() : chart(new TGraphPane(&window))
+    {
+        chart->SetMarginLeft(60);
+        chart->SetBounds(0, 0, 180, 240);
+        chart->SetRange(1, 0, 0, 100, 18);
+        chart->SuppressPaint(false);
+    }
+    TColor Pixel(int x, int y) const { return chart->ControlBitmap().Canvas().Pixels(x, y); }
+
+    QWidget window;
+    TGraphPane* chart;
+};
+
+TEST_F(ChartPaintTest, EmptyListPaintsBackgroundGridAndFrame)
+{
+    chart->SetChartColor(clYellow);
+    chart->SetGridColor(clRed);
+    chart->SetGridDx(25);
+    chart->SetGridStyle(gsVertLines);
+    EXPECT_EQ(Pixel(70, 100), clYellow);
+    EXPECT_EQ(Pixel(60, 100), clBlack) << "frame";
+    EXPECT_EQ(Pixel(160, 100), clBlack) << "frame";
+    EXPECT_EQ(Pixel(100, 20), clBlack) << "frame";
+    EXPECT_EQ(Pixel(100, 200), clBlack) << "frame";
+    EXPECT_EQ(Pixel(85, 100), clRed) << "grid line at x 25";
+    EXPECT_EQ(Pixel(110, 100), clRed) << "grid line at x 50";
+    EXPECT_EQ(Pixel(86, 100), clYellow);
+}
+
+TEST_F(ChartPaintTest, RectanglesCoverBothCornerPixels)
+{
+    chart->SuppressPaint(true);
+    chart->SetDataColor(clBlue);
+    chart->SetFillColor(clLime);
+    chart->Rectangle(10, 1, 20, 11);      // x 70 .. 80, y 190 .. 90
+    chart->SetDataColor(clRed);
+    chart->Rectangle(50, 5, 50.01, 5.01); // one pixel
+    chart->SuppressPaint(false);
+    EXPECT_EQ(Pixel(70, 90), clBlue);
+    EXPECT_EQ(Pixel(80, 190), clBlue);
+    EXPECT_EQ(Pixel(75, 150), clLime);
+    EXPECT_EQ(Pixel(81, 150), clWhite);
+    EXPECT_EQ(Pixel(75, 89), clWhite);
+    EXPECT_EQ(Pixel(75, 191), clWhite);
+    EXPECT_EQ(Pixel(110, 150), clRed);
+    EXPECT_EQ(Pixel(111, 150), clWhite);
+    EXPECT_EQ(Pixel(110, 149), clWhite);
+}
+
+TEST_F(ChartPaintTest, DrawToRunsBecomePolylinesOfAtMost200Points)
+{
+    std::vector<std::vector<TPoint>> polylines;
+    chart->OnPolylineDrawn = [&](std::span<const TPoint> points) { polylines.emplace_back(points.begin(), points.end()); };
+    chart->SuppressPaint(true);
+    chart->MoveTo(0, 0);
+    for (int i = 1; i <= 450; ++i)
+        chart->DrawTo(i * 0.2, 9);
+    chart->SuppressPaint(false);
+    ASSERT_EQ(polylines.size(), 3u);
+    EXPECT_EQ(polylines[0].size(), 200u);
+    EXPECT_EQ(polylines[1].size(), 200u);
+    EXPECT_EQ(polylines[2].size(), 53u);
+    EXPECT_EQ(polylines[0].front(), (TPoint{0, 180})) << "the run starts at the move-to";
+    EXPECT_EQ(polylines[1].front(), polylines[0].back());
+    EXPECT_EQ(polylines[2].front(), polylines[1].back());
+
+    polylines.clear();
+    chart->ClearGraf();
+    chart->MoveTo(0, 0);
+    chart->DrawTo(10, 10);
+    chart->SetDataColor(clRed);
+    chart->DrawTo(20, 10);
+    chart->Line(50, 1, 60, 1);
+    chart->DrawTo(30, 0);
+    chart->Paint();
+    ASSERT_EQ(polylines.size(), 3u) << "a colour change or a line ends a run";
+    EXPECT_EQ(polylines[2].front(), (TPoint{20, 80})) << "a draw-to after a line continues from the last point";
+}
+
+TEST_F(ChartPaintTest, ItemsFarOffOrNotANumberDrawWithoutHarm)
+{
+    chart->SuppressPaint(true);
+    chart->MoveTo(std::nan(""), 0);
+    chart->DrawTo(1e300, -1e300);
+    chart->Rectangle(std::numeric_limits<double>::infinity(), 0, 50, 5);
+    chart->Ellipse(50, 9, 1e200, 1e200);
+    chart->Line(-1e300, 5, 1e300, 5);
+    chart->SuppressPaint(false);
+    EXPECT_EQ(Pixel(100, 150), clBlack) << "the horizontal line at y 5 crosses the whole area";
+}
+
+TEST_F(ChartPaintTest, CrossHairsStayInsideTheDataArea)
+{
+    TCrossHair* crossHair = chart->CrossHair(1);
+    crossHair->SetMode(chVert);
+    crossHair->SetColor(clRed);
+    crossHair->SetPosX(0); // exactly on the left edge
+    for (int y = 21; y < 200; ++y)
+        EXPECT_NE(Pixel(60, y), clRed);
+    crossHair->SetPosX(50);
+    EXPECT_EQ(Pixel(110, 21), clRed);
+    EXPECT_EQ(Pixel(110, 199), clRed);
+    EXPECT_EQ(Pixel(110, 20), clBlack) << "not over the frame";
+}
+
+TEST_F(ChartPaintTest, MoveCrossHairXRedrawsOnlyTheCrossHair)
+{
+    chart->SuppressPaint(true);
+    chart->SetFillColor(clLime);
+    chart->Rectangle(10, 0, 40, 10);
+    TCrossHair* crossHair = chart->CrossHair(1);
+    crossHair->SetMode(chVert);
+    crossHair->SetColor(clNavy);
+    crossHair->SetLineType(psDashDot);
+    crossHair->SetPosX(20);
+    chart->SuppressPaint(false);
+    const QImage before = chart->ControlBitmap().Image().copy();
+    const int paints = chart->PaintCount();
+
+    chart->MoveCrossHairX(0, 30);
+    chart->MoveCrossHairX(5, 30);
+    EXPECT_EQ(chart->ControlBitmap().Image(), before) << "indexes outside 1 .. 4 do nothing";
+
+    chart->MoveCrossHairX(1, 30);
+    EXPECT_EQ(chart->PaintCount(), paints) << "no replay of the list";
+    EXPECT_EQ(crossHair->PosX(), 30);
+    const QImage after = chart->ControlBitmap().Image();
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 180; ++x) {
+            if (x == 80 || x == 90)
+                continue;
+            ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+        }
+    EXPECT_EQ(Pixel(80, 165), clLime) << "the old crosshair is gone";
+    EXPECT_EQ(Pixel(90, 165), clNavy) << "a dash (24-pixel dash-dot pattern from y 21)";
+    EXPECT_EQ(Pixel(90, 150), clLime) << "a gap shows the chart";
+    EXPECT_EQ(Pixel(90, 25), clNavy);
+
+    chart->SuppressPaint(true);
+    chart->MoveCrossHairX(1, 40);
+    EXPECT_EQ(Pixel(100, 25), clNavy) << "the fast path runs while painting is suppressed";
+}
+
+TEST_F(ChartPaintTest, BackgroundImagesAndHighlightedAreas)
+{
+    chart->BackGroundImg()->SetName("/nonexistent/background.bmp");
+    EXPECT_TRUE(chart->BackGroundImg()->Name().isEmpty()) << "a file that cannot be loaded is forgotten";
+    EXPECT_EQ(Pixel(100, 100), clWhite);
+
+    chart->SetRange(1, -2, 0, 2, 18);
+    chart->BackGroundImg()->SetAreaMode(bamVStripe);
+    const TColor area = chart->BackGroundImg()->AreaColor();
+    EXPECT_EQ(Pixel(84, 100), clWhite);
+    EXPECT_EQ(Pixel(85, 100), area) << "from x -1";
+    EXPECT_EQ(Pixel(134, 100), area) << "to x 1";
+    EXPECT_EQ(Pixel(135, 100), clWhite);
+    EXPECT_EQ(Pixel(110, 21), area) << "full height";
+
+    QImage tile(7, 5, QImage::Format_RGB32);
+    tile.fill(qRgb(255, 0, 0));
+    tile.setPixel(0, 0, qRgb(0, 0, 255));
+    const QString file = QDir::temp().filePath("quadrilo-tile.png");
+    ASSERT_TRUE(tile.save(file));
+    chart->BackGroundImg()->SetIncludePath(true);
+    chart->BackGroundImg()->SetFillMode(bfTile);
+    chart->BackGroundImg()->SetName(file);
+    EXPECT_EQ(Pixel(60 + 7, 20 + 5), clBlue) << "tiles repeat from the top-left corner";
+    EXPECT_EQ(Pixel(60 + 8, 20 + 5), clRed);
+    chart->BackGroundImg()->SetFillMode(bfSimple);
+    EXPECT_EQ(Pixel(60 + 7, 20 + 5), clWhite) << "one image at its natural size";
+    EXPECT_EQ(Pixel(60 + 1, 20 + 1), clRed);
+    QFile::remove(file);
+}
+
+TEST_F(ChartPaintTest, TextLabelsDrawLastToFirst)
+{
+    TTextLabel* first = chart->TextLabel(1);
+    TTextLabel* second = chart->TextLabel(2);
+    for (TTextLabel* label : {first, second}) {
+        label->SetCaption("MMMM");
+        label->SetPosX(50);
+        label->SetPosY(9);
+        label->SetVisible(true);
+    }
+    first->SetColorBkg(clYellow);
+    second->SetColorBkg(clAqua);
+    // Anchored at (110, 110), bottom-centred: the box's padding row below the text is y 110.
+    EXPECT_EQ(Pixel(110, 110), clYellow) << "label 1 ends on top";
+    EXPECT_EQ(Pixel(110, 111), clBlack) << "the box's border";
+    second->SetPosX(80);
+    EXPECT_EQ(Pixel(140, 110), clAqua);
+    EXPECT_EQ(Pixel(110, 110), clYellow);
+    first->SetMode(tlShadow);
+    first->SetColorShadow(clFuchsia);
+    EXPECT_EQ(Pixel(110, 113), clFuchsia) << "the shadow, 3 pixels down";
+    first->SetMode(tlOff);
+    EXPECT_EQ(Pixel(110, 110), clWhite);
+}
+
+TEST_F(ChartPaintTest, RenderEventsSeeTheirCanvases)
+{
+    std::vector<std::tuple<std::string, int, int>> events;
+    chart->OnScalesRendered = [&](QObject* sender, TCanvas&, int top, int left) {
+        EXPECT_EQ(sender, chart);
+        events.emplace_back("scales", top, left);
+    };
+    chart->OnBeforeRenderData = [&](QObject*, TCanvas& canvas, int top, int left) {
+        canvas.Pen().Color = clRed;
+        events.emplace_back("before", top, left);
+    };
+    chart->OnDataRendered = [&](QObject*, TCanvas&, int top, int left) { events.emplace_back("data", top, left); };
+    int ticks = 0;
+    chart->OnScaleTickDrawn = [&](QObject* sender, TCanvas&, DIdivaType, double, int, int) {
+        EXPECT_EQ(sender, chart);
+        ++ticks;
+    };
+    chart->Paint();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0], std::make_tuple(std::string("scales"), 0, 0));
+    EXPECT_EQ(events[1], std::make_tuple(std::string("before"), 20, 60));
+    EXPECT_EQ(events[2], std::make_tuple(std::string("data"), 20, 60));
+    EXPECT_GT(ticks, 10);
+}
+
+TEST_F(ChartPaintTest, ShadowAndCaption)
+{
+    chart->SetShadowWidth(6);
+    chart->SetShadowStyle(ssBox);
+    EXPECT_EQ(Pixel(179, 3), ColorToRGB(clBtnFace)) << "corner square";
+    EXPECT_EQ(Pixel(176, 100), ColorToRGB(clGrayText)) << "right band";
+    EXPECT_EQ(Pixel(174, 100), clBlack) << "outline";
+    chart->SetCaption("Title");
+    bool captionInk = false;
+    for (int x = 100; x < 154; ++x)
+        for (int y = 4; y < 20; ++y)
+            captionInk |= Pixel(x, y) == clBlack;
+    EXPECT_TRUE(captionInk) << "right-aligned above the data area";
+}
+
+TEST(GridPositionsTest, StepsTicksAndLogarithmicSequences)
+{
+    struct GridCase {
+        double low, high;
+        bool logarithmic;
+        double step;
+        std::vector<double> expected;
+    };
+    const GridCase cases[] = {
+        {0, 1, false, 0.3, {0, 0.3, 0.6, 0.9}},
+        {1, 0, false, 0.3, {0, 0.3, 0.6, 0.9}},
+        {0.1, 1, false, -0.3, {0, 0.3, 0.6, 0.9}},
+        {0.1, 1, false, 0.3, {0.3, 0.6, 0.9}},
+        {1, 1000, true, -1, {1, 10, 100}},
+        {1.5, 1000, true, -1, {10, 100}},
+        {1, 100, true, -2, {2, 5, 10, 20, 50}},
+        {3, 100, true, -2, {5, 10, 20, 50}},
+        {1, 30, true, -3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20}},
+        {1, 1000, true, 100, {100, 200, 300, 400, 500, 600, 700, 800, 900}},
+    };
+    for (const GridCase& c : cases) {
+        const std::vector<double> positions = GridPositions(c.low, c.high, c.logarithmic, c.step, {});
+        ASSERT_EQ(positions.size(), c.expected.size()) << c.low << ".." << c.high << " step " << c.step;
+        for (size_t i = 0; i < positions.size(); ++i)
+            EXPECT_NEAR(positions[i], c.expected[i], 1e-9) << c.low << ".." << c.high << " step " << c.step;
+    }
+    EXPECT_EQ(GridPositions(0, 100, false, 0, {0, 20, 40, 100}), (std::vector<double>{0, 20, 40}));
+    EXPECT_EQ(GridPositions(0, 100, false, 0, {}), (std::vector<double>{0}));
+    EXPECT_EQ(GridPositions(0, 1e9, false, 1, {}).size(), 1000u) << "at most 1000 lines";
+    EXPECT_TRUE(GridPositions(0, std::nan(""), false, 1, {}).empty());
+    EXPECT_EQ(GridPositions(1e20, 1e20 + 1e6, false, 1, {}).size(), 1u) << "a step below the resolution";
+}
+
+TEST_F(ChartPaintTest, GridStepsBelowMinusThreeAreRefused)
+{
+    chart->SetGridDx(-4);
+    EXPECT_EQ(chart->GridDx(), 0);
+    chart->SetGridDx(-3);
+    EXPECT_EQ(chart->GridDx(), -3);
+}
+
+TEST(PolylineBufferTest, RestartsAtTheLastPointAndSkipsALoneOne)
+{
+    TBitmap bitmap(10, 10);
+    TPolylineBuffer buffer(bitmap.Canvas());
+    std::vector<size_t> sizes;
+    buffer.OnPolyline = [&](std::span<const TPoint> points) { sizes.push_back(points.size()); };
+    TPoint position{0, 0};
+    for (int i = 1; i <= 398; ++i)
+        buffer.Add({i % 10, 0}, position);
+    position = buffer.Flush(position);
+    EXPECT_EQ(sizes, (std::vector<size_t>{200, 200})) << "no polyline of a single point";
+    EXPECT_EQ(position, (TPoint{398 % 10, 0}));
+    EXPECT_EQ(bitmap.Canvas().PenPos(), position);
+}
+
+} // namespace
