@@ -26,14 +26,6 @@ void AxisTransform(long double span, long double first, long double last, double
     offset = (first * r - last * l) / (r - l);
 }
 
-int RoundToPixel(long double value)
-{
-    constexpr long double limit = 2147483647.0L;
-    if (std::isnan(value))
-        return 0;
-    return int(std::nearbyint(std::clamp(value, -limit, limit)));
-}
-
 long double AxisValue(double value, bool logarithmic, long double factor, long double offset, double low,
                       double high, long double belowZero, long double belowZeroReversed)
 {
@@ -68,10 +60,10 @@ TPoint TCustomGraphPane::WorldToPixel(int Layer, double X, double Y) const
     const LayerTransform& t = transforms_[size_t(layer - 1)];
     const DIdivaProps* x = ScaleX(layer);
     const DIdivaProps* y = ScaleY(layer);
-    return {RoundToPixel(AxisValue(X, x->Logarithmic(), t.XFactor, t.XOffset, x->RangeLow(), x->RangeHigh(), 0,
-                                   width())),
-            RoundToPixel(AxisValue(Y, y->Logarithmic(), t.YFactor, t.YOffset, y->RangeLow(), y->RangeHigh(),
-                                   height(), 0))};
+    return {RoundPixel(double(
+                AxisValue(X, x->Logarithmic(), t.XFactor, t.XOffset, x->RangeLow(), x->RangeHigh(), 0, width()))),
+            RoundPixel(double(
+                AxisValue(Y, y->Logarithmic(), t.YFactor, t.YOffset, y->RangeLow(), y->RangeHigh(), height(), 0)))};
 }
 
 TWorldPoint TCustomGraphPane::PixelToWorld(int Layer, int px, int py) const

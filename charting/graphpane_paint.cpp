@@ -18,11 +18,6 @@ TPoint Clamped(TPoint p)
     return {std::clamp(p.X, -PixelLimit, PixelLimit), std::clamp(p.Y, -PixelLimit, PixelLimit)};
 }
 
-int RoundedPixel(double value)
-{
-    return std::isfinite(value) ? int(std::nearbyint(std::clamp(value, -2147483647.0, 2147483647.0))) : 0;
-}
-
 void Outline(TCanvas& canvas, int left, int top, int right, int bottom)
 {
     canvas.MoveTo(left, top);
@@ -54,7 +49,13 @@ void TCustomGraphPane::FrameStep()
     TCanvas& canvas = controlBitmap_.Canvas();
     canvas.Pen() = TPen{windColor_, 1, psSolid, pmCopy};
     canvas.Brush() = TBrush{windColor_, bsSolid};
-    canvas.Rectangle(0, 0, w, h);
+    // The whole control in WindColor; the data area is left out, since the
+    // data-area bitmap is copied over it later in every paint.
+    const int left = marginLeft_, top = marginTop_, right = DataRight() + 1, bottom = DataBottom() + 1;
+    canvas.FillRect({0, 0, w, top});
+    canvas.FillRect({0, bottom, w, h});
+    canvas.FillRect({0, top, left, bottom});
+    canvas.FillRect({right, top, w, bottom});
     if (shadowWidth_ > 0)
         DrawShadow(canvas);
     DrawCaption(canvas);
@@ -327,8 +328,8 @@ void TCustomGraphPane::DrawTextLabel(TCanvas& canvas, const TTextLabel& label)
 {
     const TPoint world = WorldToPixel(label.Layer(), label.PosX(), label.PosY());
     const TTxtLblAttachMode attach = label.AttachToData();
-    int px = attach == tlamXOnly || attach == tlamBoth ? world.X : RoundedPixel(label.PosX());
-    int py = attach == tlamYOnly || attach == tlamBoth ? world.Y : RoundedPixel(label.PosY());
+    int px = attach == tlamXOnly || attach == tlamBoth ? world.X : RoundPixel(label.PosX());
+    int py = attach == tlamYOnly || attach == tlamBoth ? world.Y : RoundPixel(label.PosY());
     px -= marginLeft_;
     py -= marginTop_;
 

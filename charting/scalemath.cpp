@@ -2,6 +2,7 @@
 
 #include "charting/formatfixed.h"
 #include "platform/datetime.h"
+#include "platform/graphicstypes.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -46,10 +47,7 @@ int ValueToPixel(const TScaleMapping& mapping, double value, bool logarithmic, d
         pixel = mapping.Factor * std::log(value) + mapping.Offset;
     else
         pixel = rangeHigh >= rangeLow ? 0 : width;
-    if (std::isnan(pixel))
-        return 0;
-    constexpr double limit = 2147483647.0;
-    return int(std::nearbyint(std::clamp(pixel, -limit, limit)));
+    return RoundPixel(pixel);
 }
 
 TTickStep TickStep(int minTicks, double high, double low)

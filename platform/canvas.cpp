@@ -1,6 +1,7 @@
 #include "platform/canvas.h"
 
 #include "platform/bitmap.h"
+#include "platform/textmask.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -78,6 +79,18 @@ public:
         pixel = xorMode ? (pixel ^ (rgb & RgbMask)) : rgb;
     }
 
+    // Pixels y0 .. y1 - 1 of column x.
+    void Column(int x, int y0, int y1, uint32_t rgb, bool xorMode)
+    {
+        if (x < 0 || x >= width_)
+            return;
+        y0 = std::max(y0, 0);
+        y1 = std::min(y1, height_);
+        uint32_t* pixel = bits_ + y0 * stride_ + x;
+        for (int y = y0; y < y1; ++y, pixel += stride_)
+            *pixel = xorMode ? (*pixel ^ (rgb & RgbMask)) : rgb;
+    }
+
     // Pixels x0 .. x1 - 1 of row y.
     void Span(int x0, int x1, int y, uint32_t rgb, bool xorMode)
     {
@@ -116,6 +129,7 @@ void Normalize(int& left, int& top, int& right, int& bottom)
 struct TCanvas::FontCache {
     TFont key;
     QFont font;
+    QString fontKey;
     QFontMetrics metrics{font};
 };
 
@@ -123,6 +137,7 @@ TCanvas::TCanvas(QImage* image) : image_(image), fontCache_(std::make_unique<Fon
 {
     fontCache_->key = font_;
     fontCache_->font = ToQFont(font_);
+    fontCache_->fontKey = fontCache_->font.key();
     fontCache_->metrics = QFontMetrics(fontCache_->font);
 }
 
@@ -165,10 +180,15 @@ void TCanvas::LineTo(int x, int y)
     penPos_ = {x, y};
 }
 
-// Bresenham from (x0, y0) towards (x1, y1), the end pixel left out. Only the steps
-// whose major coordinate lies on the image are walked, so the work is bounded by
-// the image size whatever the coordinates.
-void TCanvas::ThinLine(int x0, int y0, int x1, int y1)
+namespace {
+
+// Walks the pixels of the line from (x0, y0) to (x1, y1) (Bresenham, halves of
+// the minor coordinate rounded onward), the end pixel only when asked, calling
+// visit(x, y, step). Only the steps whose major coordinate lies within `margin`
+// of the image are walked, so the work is bounded by the image size whatever
+// the coordinates.
+template <class Visit>
+void WalkLine(int x0, int y0, int x1, int y1, int width, int height, int margin, bool withEnd, Visit&& visit)
 {
     const int64_t dx = std::abs(int64_t(x1) - x0);
     const int64_t dy = std::abs(int64_t(y1) - y0);
@@ -181,52 +201,68 @@ void TCanvas::ThinLine(int x0, int y0, int x1, int y1)
     const int stepMinor = (xMajor ? y1 >= y0 : x1 >= x0) ? 1 : -1;
     const int64_t majorStart = xMajor ? x0 : y0;
     const int64_t minorStart = xMajor ? y0 : x0;
-    Raster raster(*image_);
-    const int64_t majorSize = xMajor ? raster.Width() : raster.Height();
+    const int64_t majorSize = xMajor ? width : height;
 
-    // Steps i in [first, last) keep the major coordinate on the image.
-    int64_t first = 0, last = major;
+    // Steps i in [first, last) keep the major coordinate within the margin of the image.
+    int64_t first = 0, last = withEnd ? major + 1 : major;
     if (stepMajor > 0) {
-        first = std::max<int64_t>(first, -majorStart);
-        last = std::min<int64_t>(last, majorSize - majorStart);
+        first = std::max<int64_t>(first, -margin - majorStart);
+        last = std::min<int64_t>(last, majorSize + margin - majorStart);
     } else {
-        first = std::max<int64_t>(first, majorStart - (majorSize - 1));
-        last = std::min<int64_t>(last, majorStart + 1);
+        first = std::max<int64_t>(first, majorStart - (majorSize - 1 + margin));
+        last = std::min<int64_t>(last, majorStart + 1 + margin);
     }
+    if (first >= last)
+        return;
+    // The minor coordinate after i steps is round(i * minor / major), halves
+    // rounded onward; `numerator` tracks 2 * i * minor + major modulo 2 * major.
+    // The start needs 128 bits: 2 * first * minor can reach 2^65.
+    const int64_t denominator = 2 * major;
+    const Int128 start = Int128(first) * 2 * minor + major;
+    int64_t minorPos = minorStart + stepMinor * int64_t(start / denominator);
+    int64_t numerator = int64_t(start % denominator);
+    int64_t majorPos = majorStart + stepMajor * first;
+    for (int64_t i = first; i < last; ++i) {
+        visit(int(xMajor ? majorPos : minorPos), int(xMajor ? minorPos : majorPos), i);
+        majorPos += stepMajor;
+        numerator += 2 * minor;
+        if (numerator >= denominator) {
+            numerator -= denominator;
+            minorPos += stepMinor;
+        }
+    }
+}
 
+} // namespace
+
+void TCanvas::ThinLine(int x0, int y0, int x1, int y1)
+{
+    Raster raster(*image_);
     const auto pattern = DashPattern(pen_.Style);
     const int patternLength = PatternLength(pattern);
     const uint32_t penRgb = ColorToQRgb(pen_.Color);
+    if (patternLength == 0 && (x0 == x1 || y0 == y1)) {
+        // Solid axis-parallel lines (grids, guides, ticks) as spans; the end pixel left out.
+        const bool xorMode = pen_.Mode == pmXor;
+        if (y0 == y1)
+            raster.Span(x1 > x0 ? x0 : x1 + 1, x1 > x0 ? x1 : x0 + 1, y0, penRgb, xorMode);
+        else
+            raster.Column(x0, y1 > y0 ? y0 : y1 + 1, y1 > y0 ? y1 : y0 + 1, penRgb, xorMode);
+        return;
+    }
     const uint32_t gapRgb = ColorToQRgb(brush_.Color);
     const bool paintGaps = brush_.Style == bsSolid;
     const bool xorMode = pen_.Mode == pmXor;
-
-    if (first < last) {
-        // The minor coordinate after i steps is round(i * minor / major), halves
-        // rounded onward; `numerator` tracks 2 * i * minor + major modulo 2 * major.
-        // The start needs 128 bits: 2 * first * minor can reach 2^65.
-        const int64_t denominator = 2 * major;
-        const Int128 start = Int128(first) * 2 * minor + major;
-        int64_t minorPos = minorStart + stepMinor * int64_t(start / denominator);
-        int64_t numerator = int64_t(start % denominator);
-        int64_t majorPos = majorStart + stepMajor * first;
-        for (int64_t i = first; i < last; ++i) {
-            const int x = int(xMajor ? majorPos : minorPos);
-            const int y = int(xMajor ? minorPos : majorPos);
-            if (patternLength == 0 || PatternOn(pattern, int((stylePhase_ + i) % patternLength)))
-                raster.Plot(x, y, penRgb, xorMode);
-            else if (paintGaps)
-                raster.Plot(x, y, gapRgb, xorMode);
-            majorPos += stepMajor;
-            numerator += 2 * minor;
-            if (numerator >= denominator) {
-                numerator -= denominator;
-                minorPos += stepMinor;
-            }
-        }
+    WalkLine(x0, y0, x1, y1, raster.Width(), raster.Height(), 0, false, [&](int x, int y, int64_t i) {
+        if (patternLength == 0 || PatternOn(pattern, int((stylePhase_ + i) % patternLength)))
+            raster.Plot(x, y, penRgb, xorMode);
+        else if (paintGaps)
+            raster.Plot(x, y, gapRgb, xorMode);
+    });
+    if (patternLength > 0) {
+        const int64_t length = std::max(std::abs(int64_t(x1) - x0), std::abs(int64_t(y1) - y0));
+        stylePhase_ = int((stylePhase_ + length) % patternLength);
     }
-    if (patternLength > 0)
-        stylePhase_ = int((stylePhase_ + major) % patternLength);
 }
 
 void TCanvas::BeginPainter(QPainter& painter) const
@@ -236,14 +272,35 @@ void TCanvas::BeginPainter(QPainter& painter) const
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
 }
 
-// Wide pens draw solid with round ends, as the classic desktop's do.
+// Wide pens draw solid with round ends, as the classic desktop's do: a round dot
+// of the pen's width is set at every pixel of the line, both ends included. XOR
+// goes through QPainter, since overlapping dots would cancel each other.
 void TCanvas::WideLine(int x0, int y0, int x1, int y1)
 {
-    QPainter painter(image_);
-    BeginPainter(painter);
-    painter.setPen(QPen(ToQColor(pen_.Color, pen_.Mode == pmXor), pen_.Width, Qt::SolidLine,
-                        Qt::RoundCap, Qt::RoundJoin));
-    painter.drawLine(x0, y0, x1, y1);
+    if (pen_.Mode == pmXor) {
+        QPainter painter(image_);
+        BeginPainter(painter);
+        painter.setPen(QPen(ToQColor(pen_.Color, true), pen_.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawLine(x0, y0, x1, y1);
+        return;
+    }
+    Raster raster(*image_);
+    const int w = pen_.Width;
+    const int low = -(w - 1) / 2, high = w / 2;
+    // Half the width of each row of the dot; a square up to 3 pixels.
+    std::array<int, 64> rowLow{}, rowHigh{};
+    const double radius = w / 2.0, centre = (low + high) / 2.0;
+    for (int dy = low; dy <= high && dy - low < int(rowLow.size()); ++dy) {
+        const double y = dy - centre;
+        const double half = w <= 3 ? radius : std::sqrt(std::max(0.0, radius * radius - y * y));
+        rowLow[size_t(dy - low)] = int(std::ceil(centre - half - 0.5 + 1e-9));
+        rowHigh[size_t(dy - low)] = int(std::floor(centre + half - 0.5 + 1e-9));
+    }
+    const uint32_t rgb = ColorToQRgb(pen_.Color);
+    WalkLine(x0, y0, x1, y1, raster.Width(), raster.Height(), w, true, [&](int x, int y, int64_t) {
+        for (int dy = low; dy <= high && dy - low < int(rowLow.size()); ++dy)
+            raster.Span(x + rowLow[size_t(dy - low)], x + rowHigh[size_t(dy - low)] + 1, y + dy, rgb, false);
+    });
 }
 
 void TCanvas::Polyline(std::span<const TPoint> points)
@@ -303,36 +360,33 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
     if (!PrepareBox(left, top, right, bottom))
         return;
     const bool xorMode = pen_.Mode == pmXor;
+    const bool outline = pen_.Style != psClear;
+    // A styled outline follows the line rules; a solid one is a ring of the pen's width.
+    const bool styled = outline && pen_.Width <= 1 && pen_.Style != psSolid && pen_.Style != psInsideFrame;
+    const int ring = !outline ? 0 : styled ? 1 : std::max(pen_.Width, 1);
+    const bool fill = brush_.Style == bsSolid;
+    const uint32_t penRgb = ColorToQRgb(pen_.Color), brushRgb = ColorToQRgb(brush_.Color);
+    const int innerLeft = std::min(left + ring, right), innerRight = std::max(right - ring, innerLeft);
     Raster raster(*image_);
-    int inset = 0;
-    if (pen_.Style != psClear) {
-        const int penWidth = std::max(pen_.Width, 1);
-        if (penWidth == 1 && pen_.Style != psSolid && pen_.Style != psInsideFrame) {
-            // A styled outline runs clockwise from the top-left corner.
-            const TPoint corners[] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
-            ClosedOutline(corners);
-            inset = 1;
-        } else {
-            const uint32_t rgb = ColorToQRgb(pen_.Color);
-            for (inset = 0; inset < penWidth && left + inset < right - inset && top + inset < bottom - inset;
-                 ++inset) {
-                const int l = left + inset, t = top + inset, r = right - inset, b = bottom - inset;
-                raster.Span(l, r, t, rgb, xorMode);
-                if (b - 1 > t)
-                    raster.Span(l, r, b - 1, rgb, xorMode);
-                for (int y = t + 1; y < b - 1; ++y) {
-                    raster.Plot(l, y, rgb, xorMode);
-                    if (r - 1 > l)
-                        raster.Plot(r - 1, y, rgb, xorMode);
-                }
-            }
+    const int yEnd = std::min(bottom, raster.Height());
+    // One pass over the rows; the spans of a row never overlap, so XOR stays reversible.
+    for (int y = std::max(top, 0); y < yEnd; ++y) {
+        if (y < top + ring || y >= bottom - ring) {
+            if (!styled)
+                raster.Span(left, right, y, penRgb, xorMode);
+            continue;
         }
+        if (!styled && ring > 0) {
+            raster.Span(left, innerLeft, y, penRgb, xorMode);
+            raster.Span(innerRight, right, y, penRgb, xorMode);
+        }
+        if (fill)
+            raster.Span(innerLeft, innerRight, y, brushRgb, xorMode);
     }
-    if (brush_.Style == bsSolid) {
-        const uint32_t rgb = ColorToQRgb(brush_.Color);
-        const int yEnd = std::min(bottom - inset, raster.Height());
-        for (int y = std::max(top + inset, 0); y < yEnd; ++y)
-            raster.Span(left + inset, right - inset, y, rgb, xorMode);
+    if (styled) {
+        // Clockwise from the top-left corner.
+        const TPoint corners[] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
+        ClosedOutline(corners);
     }
 }
 
@@ -396,6 +450,7 @@ const TCanvas::FontCache& TCanvas::CurrentFont() const
     if (!(fontCache_->key == font_)) {
         fontCache_->key = font_;
         fontCache_->font = ToQFont(font_);
+        fontCache_->fontKey = fontCache_->font.key();
         fontCache_->metrics = QFontMetrics(fontCache_->font);
     }
     return *fontCache_;
@@ -406,21 +461,23 @@ void TCanvas::TextOut(int x, int y, const QString& text)
     if (!image_ || image_->isNull() || text.isEmpty())
         return;
     const FontCache& font = CurrentFont();
-    const QFontMetrics& metrics = font.metrics;
-    QPainter painter(image_);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    if (brush_.Style == bsSolid)
-        painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
-                         QColor::fromRgb(ColorToQRgb(brush_.Color)));
-    painter.setFont(font.font);
-    painter.setPen(QColor::fromRgb(ColorToQRgb(font_.Color)));
-    painter.drawText(x, y + metrics.ascent(), text);
-    penPos_ = {x + metrics.horizontalAdvance(text), y};
+    const TTextMask& mask = TextMaskFor(font.font, font.fontKey, text);
+    Raster raster(*image_);
+    if (brush_.Style == bsSolid) {
+        const uint32_t background = ColorToQRgb(brush_.Color);
+        for (int row = 0; row < font.metrics.height(); ++row)
+            raster.Span(x, x + mask.Advance, y + row, background, false);
+    }
+    const uint32_t rgb = ColorToQRgb(font_.Color);
+    for (const TTextMask::Run& run : mask.Runs)
+        raster.Span(x + run.X, x + run.X + run.Length, y + run.Y, rgb, false);
+    penPos_ = {x + mask.Advance, y};
 }
 
 int TCanvas::TextWidth(const QString& text) const
 {
-    return CurrentFont().metrics.horizontalAdvance(text);
+    const FontCache& font = CurrentFont();
+    return text.isEmpty() ? 0 : TextMaskFor(font.font, font.fontKey, text).Advance;
 }
 
 int TCanvas::TextHeight(const QString&) const

@@ -80,6 +80,20 @@ QString MapFaceName(const QString& name);
 // so that text pixels are the same on every machine.
 QFont ToQFont(const TFont& font);
 
+// A coordinate as a pixel: clamped to the int range, rounded to the nearest
+// integer with halves to even (the processor's default rounding); NaN gives 0.
+inline int RoundPixel(double value)
+{
+    if (!(value == value))
+        return 0;
+    constexpr double limit = 2147483647.0;
+    value = value < -limit ? -limit : value > limit ? limit : value;
+    // Adding and taking away 1.5 * 2^52 leaves the nearest integer, halves to
+    // even, without a call into the maths library.
+    constexpr double shift = 6755399441055744.0;
+    return int((value + shift) - shift);
+}
+
 // A rectangle as the classic desktop gives it: Right and Bottom are exclusive.
 struct TRect {
     int Left = 0;

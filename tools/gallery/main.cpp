@@ -1,3 +1,4 @@
+#include "charts.h"
 #include "rulers.h"
 
 #include <QApplication>
@@ -21,7 +22,7 @@ int main(int argc, char* argv[])
         err << "gallery: cannot create " << arguments[1] << "\n";
         return 1;
     }
-    const int failures = WriteRulerPictures(folder);
+    const int failures = WriteRulerPictures(folder) + WriteChartPictures(folder);
     if (failures > 0) {
         err << "gallery: " << failures << " pictures could not be written\n";
         return 1;

@@ -1,0 +1,105 @@
+#include "app/funccatalog.h"
+#include "app/sumplot.h"
+#include "charting/graphpane.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+#include <cmath>
+
+namespace {
+
+constexpr int ChartWidth = 538, ChartHeight = 517;
+
+// The function chart of the simulation: 538 x 517, in a holder that is never shown.
+struct FunctionChart {
+    QWidget window;
+    TGraphPane* chart = new TGraphPane(&window);
+    FunctionChart()
+    {
+        chart->SetBounds(0, 0, ChartWidth, ChartHeight);
+        SetUpSimulationChart(*chart, "x", "y", 1000, 0, 1);
+    }
+};
+
+// The main window's sum drawing: the appends and one full paint.
+void BM_SumPlotPolynomial(benchmark::State& state)
+{
+    FunctionChart scene;
+    const double width = double(state.range(0));
+    for (auto _ : state)
+        DrawSumPlot(*scene.chart, 4, width);
+}
+BENCHMARK(BM_SumPlotPolynomial)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+void BM_MoveCrossHairX(benchmark::State& state)
+{
+    FunctionChart sum;
+    QWidget window;
+    TGraphPane errorChart(&window);
+    errorChart.SetBounds(0, 0, ChartWidth, ChartHeight);
+    SetUpSimulationChart(errorChart, "Slice Width", "% Error", 200, -1200, 200);
+    SetUpErrorCrossHair(errorChart);
+    DrawSumPlot(*sum.chart, 4, 50);
+    DrawErrorPlot(errorChart, *sum.chart, 4, 200, 50);
+    int position = 1;
+    for (auto _ : state) {
+        errorChart.MoveCrossHairX(1, position);
+        position = position % 200 + 1;
+    }
+}
+BENCHMARK(BM_MoveCrossHairX)->Unit(benchmark::kMicrosecond);
+
+// The same scene drawn with plain QPainter calls on a QImage, for comparison.
+void PaintWithQPainter(QImage& image, double width)
+{
+    constexpr int left = 50, top = 20, right = ChartWidth - 20, bottom = ChartHeight - 40;
+    const auto px = [](double x) { return left + x * (right - left) / 1000.0; };
+    const auto py = [](double y) { return bottom - y * (bottom - top) / 2000.0; };
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), QColor(212, 208, 200));
+    painter.fillRect(QRect(left, top, right - left, bottom - top), Qt::white);
+    painter.setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+    painter.setPen(Qt::black);
+    for (int i = 0; i <= 5; ++i) {
+        const int x = int(px(i * 200.0)), y = int(py(i * 400.0));
+        painter.drawLine(x, bottom, x, bottom + 7);
+        painter.drawText(x - 10, bottom + 20, QString::number(i * 200));
+        painter.drawLine(left - 6, y, left, y);
+        painter.drawText(left - 40, y + 5, QString::number(i * 400));
+    }
+    for (int i = 0; i <= 20; ++i) {
+        painter.drawLine(int(px(i * 50.0)), bottom, int(px(i * 50.0)), bottom + 4);
+        painter.drawLine(left - 4, int(py(i * 100.0)), left, int(py(i * 100.0)));
+    }
+    for (double x = 0; 1000 > x; x += width) {
+        const double xEnd = std::min(x + width, 1000.0), h = FuncValue(4, x);
+        painter.setPen(QColor(128, 128, 128));
+        painter.setBrush(QColor(192, 192, 192));
+        painter.drawRect(QRectF(QPointF(px(x), py(h)), QPointF(px(xEnd), py(0))));
+        painter.setPen(QColor(255, 204, 170));
+        painter.drawLine(QPointF(px(x), py(2000)), QPointF(px(x), py(h)));
+    }
+    QPolygonF curve;
+    curve << QPointF(px(0), py(0));
+    for (int k = 1; k <= 1000; ++k)
+        curve << QPointF(px(k), py(FuncValue(4, k)));
+    painter.setPen(QPen(QColor(0, 0, 255), 2));
+    painter.drawPolyline(curve);
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(left, top, right - left, bottom - top);
+}
+
+void BM_SumPlotPolynomialPlainQPainter(benchmark::State& state)
+{
+    QImage image(ChartWidth, ChartHeight, QImage::Format_RGB32);
+    const double width = double(state.range(0));
+    for (auto _ : state)
+        PaintWithQPainter(image, width);
+}
+BENCHMARK(BM_SumPlotPolynomialPlainQPainter)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+} // namespace
