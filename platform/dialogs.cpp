@@ -5,27 +5,28 @@
 
 namespace {
 
-TInformationBoxHandler& Handler()
+TMessageBoxHandler& Handler()
 {
-    static TInformationBoxHandler handler;
+    static TMessageBoxHandler handler;
     return handler;
 }
 
 } // namespace
 
-void ShowInformationBox(const QString& text)
+void ShowMessageBox(TMessageBoxKind kind, const QString& text)
 {
     if (Handler()) {
-        Handler()(text);
+        Handler()(kind, text);
         return;
     }
-    QMessageBox box(QMessageBox::Information, QApplication::applicationName(), text, QMessageBox::Ok);
+    QMessageBox box(kind == TMessageBoxKind::Error ? QMessageBox::Critical : QMessageBox::Information,
+                    QApplication::applicationName(), text, QMessageBox::Ok);
     box.exec();
 }
 
-TInformationBoxHandler SetInformationBoxHandler(TInformationBoxHandler handler)
+TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler)
 {
-    TInformationBoxHandler previous = std::move(Handler());
+    TMessageBoxHandler previous = std::move(Handler());
     Handler() = std::move(handler);
     return previous;
 }

@@ -3,12 +3,17 @@
 #include <QtCore/qstring.h>
 #include <functional>
 
-// Information and message boxes go through here, so that tests can replace them
-// and no test blocks on a modal box.
-using TInformationBoxHandler = std::function<void(const QString& text)>;
+// Message boxes go through here, so that tests can replace them and no test
+// blocks on a modal box.
+enum class TMessageBoxKind { Information, Error };
+using TMessageBoxHandler = std::function<void(TMessageBoxKind kind, const QString& text)>;
 
-// An information box with the text and an OK button.
-void ShowInformationBox(const QString& text);
-// Replaces the box for the rest of the program (or restores it with an empty handler);
-// returns the handler that was in place.
-TInformationBoxHandler SetInformationBoxHandler(TInformationBoxHandler handler);
+// A modal box with the text and an OK button.
+void ShowMessageBox(TMessageBoxKind kind, const QString& text);
+inline void ShowInformationBox(const QString& text)
+{
+    ShowMessageBox(TMessageBoxKind::Information, text);
+}
+// Replaces the boxes for the rest of the program (an empty handler restores
+// them); returns the handler that was in place.
+TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);

@@ -13,15 +13,15 @@ class GraphPaneTest : public testing::Test {
 protected:
     GraphPaneTest() : chart(new TGraphPane(&window))
     {
-        previousHandler = SetInformationBoxHandler([this](const QString& text) { messages << text; });
+        previousHandler = SetMessageBoxHandler([this](TMessageBoxKind, const QString& text) { messages << text; });
         chart->SuppressPaint(false);
     }
-    ~GraphPaneTest() override { SetInformationBoxHandler(previousHandler); }
+    ~GraphPaneTest() override { SetMessageBoxHandler(previousHandler); }
 
     QWidget window;
     TGraphPane* chart;
     QStringList messages;
-    TInformationBoxHandler previousHandler;
+    TMessageBoxHandler previousHandler;
 };
 
 TEST_F(GraphPaneTest, ListGrowsByAllocSizeAndClearsToNothing)

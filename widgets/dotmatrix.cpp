@@ -1,0 +1,391 @@
+#include "widgets/dotmatrix.h"
+
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/win1252.h"
+
+#include <QPainter>
+#include <QTimer>
+#include <cstdlib>
+
+namespace {
+
+// The glyph of a character: its Windows-1252 code, "?" for characters the set lacks.
+uint8_t CodeOf(QChar character)
+{
+    const int code = CharToWin1252(character);
+    return uint8_t(code < 0 ? '?' : code);
+}
+
+void Polyline(TCanvas& canvas, TColor color, std::initializer_list<TPoint> points)
+{
+    canvas.Pen().Color = color;
+    canvas.Polyline(std::span<const TPoint>(points.begin(), points.size()));
+}
+
+} // namespace
+
+TDotMatrix::TDotMatrix(QWidget* parent)
+    : QWidget(parent), dotFont_(std::make_unique<TDotFont>(BuiltInDotFont())), timer_(new QTimer(this))
+{
+    connect(timer_, &QTimer::timeout, this, [this] {
+        // A failing event handler must not stop the display: report it and go on.
+        try {
+            ScrollStep();
+        } catch (const std::exception& error) {
+            ShowMessageBox(TMessageBoxKind::Error, QString::fromLocal8Bit(error.what()));
+        }
+    });
+    resize(400, 68);
+}
+
+TDotMatrix::~TDotMatrix() = default;
+
+int TDotMatrix::FrameInset() const
+{
+    switch (frameStyle_) {
+    case fsNone: return 0;
+    case fsEmbossed:
+    case fsEngraved: return 2;
+    default: return 1;
+    }
+}
+
+template <class T> void TDotMatrix::StoreAndPaint(T& field, const T& value)
+{
+    if (field == value)
+        return;
+    field = value;
+    Paint();
+}
+
+void TDotMatrix::SetText(const QString& value)
+{
+    if (text_ == value)
+        return;
+    text_ = value;
+    if (autoCenter_)
+        Recenter();
+    Paint();
+}
+
+void TDotMatrix::SetDotSize(int value)
+{
+    value = std::clamp(value, 1, 32);
+    if (dotSize_ == value)
+        return;
+    dotSize_ = value;
+    if (autoHeight_)
+        FitHeight();
+    if (autoCenter_)
+        Recenter();
+    Paint();
+}
+
+void TDotMatrix::SetDotSpacing(int value)
+{
+    value = std::clamp(value, 0, 3);
+    if (dotSpacing_ == value)
+        return;
+    dotSpacing_ = value;
+    if (autoHeight_)
+        FitHeight();
+    if (autoCenter_)
+        Recenter();
+    Paint();
+}
+
+void TDotMatrix::SetColorDotOn(TColor value) { StoreAndPaint(colorDotOn_, value); }
+void TDotMatrix::SetColorDotOff(TColor value) { StoreAndPaint(colorDotOff_, value); }
+void TDotMatrix::SetColorLabBakG(TColor value) { StoreAndPaint(colorLabBakG_, value); }
+void TDotMatrix::SetFrameStyle(TFrameStyle value) { StoreAndPaint(frameStyle_, value); }
+void TDotMatrix::SetCharBlockMode(TRDBlockMode value) { StoreAndPaint(charBlockMode_, value); }
+void TDotMatrix::SetProportional(bool value) { StoreAndPaint(proportional_, value); }
+void TDotMatrix::SetPosX(int value) { StoreAndPaint(posX_, value); }
+void TDotMatrix::SetPosY(int value) { StoreAndPaint(posY_, value); }
+
+void TDotMatrix::SetColorScheme(TColorScheme value)
+{
+    if (colorScheme_ == value)
+        return;
+    colorScheme_ = value;
+    const TFrameColors colors = FrameColorsOf(value);
+    frameShadowColor_ = colors.Shadow;
+    frameHighlightColor_ = colors.Highlight;
+    Paint();
+}
+
+void TDotMatrix::SetAutoCenter(bool value)
+{
+    if (autoCenter_ == value)
+        return;
+    autoCenter_ = value;
+    if (value)
+        Recenter();
+    else
+        posX_ = 1;
+    Paint();
+}
+
+void TDotMatrix::SetAutoHeight(bool value)
+{
+    if (autoHeight_ == value)
+        return;
+    autoHeight_ = value;
+    if (value)
+        FitHeight();
+    Paint();
+}
+
+void TDotMatrix::SetScrollMode(TRDScrollMode value)
+{
+    if (scrollMode_ == value)
+        return;
+    scrollMode_ = value;
+    scrollRunning_ = value != rdsmOff;
+    RestartTimer();
+    if (value == rdsmOff) {
+        scrollOffsetX_ = scrollOffsetY_ = 0;
+        Paint();
+    }
+}
+
+void TDotMatrix::SetScrollInterval(int value)
+{
+    value = std::max(value, 10);
+    if (scrollInterval_ == value)
+        return;
+    scrollInterval_ = value;
+    RestartTimer();
+}
+
+void TDotMatrix::SetScrollIncrement(int value)
+{
+    value = value == 0 ? 1 : std::abs(value);
+    if (scrollIncrement_ == value)
+        return;
+    scrollIncrement_ = value;
+    RestartTimer();
+}
+
+void TDotMatrix::SetScrollLoop(bool value)
+{
+    scrollLoop_ = value;
+    Paint();
+}
+
+void TDotMatrix::SetFont(const TFont& value)
+{
+    if (font_ == value)
+        return;
+    font_ = value;
+    *dotFont_ = MakeDotFont(font_);
+    if (autoHeight_)
+        FitHeight();
+    if (autoCenter_)
+        Recenter();
+    Paint();
+}
+
+void TDotMatrix::SetOnScrollTimer(TNotifyEvent handler)
+{
+    onScrollTimer_ = std::move(handler);
+    RestartTimer();
+}
+
+void TDotMatrix::Assign(const QObject* source)
+{
+    const auto* other = qobject_cast<const TDotMatrix*>(source);
+    if (!other)
+        RaiseAssignError(source, this);
+    frameStyle_ = other->frameStyle_;
+    text_ = other->text_;
+    colorLabBakG_ = other->colorLabBakG_;
+    colorDotOn_ = other->colorDotOn_;
+    frameShadowColor_ = other->frameShadowColor_;
+    frameHighlightColor_ = other->frameHighlightColor_;
+    colorScheme_ = other->colorScheme_;
+    Paint();
+}
+
+bool TDotMatrix::TimerActive() const
+{
+    return timer_->isActive();
+}
+
+void TDotMatrix::RestartTimer()
+{
+    timer_->stop();
+    if (scrollInterval_ <= 0 || scrollMode_ == rdsmOff || !scrollRunning_)
+        return;
+    timer_->start(scrollInterval_);
+    if (!timer_->isActive())
+        throw EQLBDotMatrixError("Component \"" + objectName().toStdString() + "\": no timer available");
+}
+
+int TDotMatrix::TextWidthOf(const QString& text) const
+{
+    int columns = 0;
+    for (QChar character : text) {
+        const uint8_t code = CodeOf(character);
+        columns += proportional_ ? dotFont_->RightCol[code] - dotFont_->LeftCol[code] + 2 : dotFont_->CellWidth + 1;
+    }
+    return columns * Pitch();
+}
+
+void TDotMatrix::Recenter()
+{
+    posX_ = (width() - TextWidthOf(text_)) / 2 + FrameInset() + 1;
+}
+
+void TDotMatrix::FitHeight()
+{
+    resize(width(), FrameInset() + Pitch() * dotFont_->CellHeight);
+}
+
+void TDotMatrix::resizeEvent(QResizeEvent*)
+{
+    if (autoCenter_)
+        Recenter();
+    Paint();
+}
+
+void TDotMatrix::ScrollStep()
+{
+    const int step = scrollIncrement_;
+    const int w = width(), h = height(), textHeight = Pitch() * dotFont_->CellHeight;
+    auto restart = [this](int& offset, int value) {
+        offset = value;
+        if (OnScrollLoopRestart)
+            OnScrollLoopRestart(this);
+    };
+    switch (scrollMode_) {
+    case rdsmOff:
+        scrollRunning_ = false;
+        scrollOffsetX_ = scrollOffsetY_ = 0;
+        break;
+    case rdsmLeft:
+        scrollOffsetX_ -= step;
+        if (scrollLoop_ && scrollOffsetX_ < -textWidthPx_)
+            restart(scrollOffsetX_, w);
+        break;
+    case rdsmRight:
+        scrollOffsetX_ += step;
+        if (scrollLoop_ && scrollOffsetX_ > w)
+            restart(scrollOffsetX_, -textWidthPx_);
+        break;
+    case rdsmDown:
+        scrollOffsetY_ += step;
+        if (scrollLoop_ && scrollOffsetY_ > h)
+            restart(scrollOffsetY_, -textHeight);
+        break;
+    case rdsmUp:
+        scrollOffsetY_ -= step;
+        if (scrollLoop_ && scrollOffsetY_ < -textHeight)
+            restart(scrollOffsetY_, h);
+        break;
+    }
+    Paint();
+    if (onScrollTimer_)
+        onScrollTimer_(this);
+}
+
+void TDotMatrix::Paint()
+{
+    if (isHidden())
+        return;
+    const int w = width(), h = height(), p = Pitch();
+    image_.SetSize(w, h);
+    TCanvas& canvas = image_.Canvas();
+    const bool blocks = charBlockMode_ == rdbmOn || charBlockMode_ == rdbmRaster;
+    const TColor fill = blocks ? colorDotOff_ : colorLabBakG_;
+    canvas.Pen() = TPen{fill, 1, psSolid, pmCopy};
+    canvas.Brush() = TBrush{fill, bsSolid};
+    if (frameStyle_ != fsNone)
+        canvas.Rectangle(1, 1, w - 1, h - 1);
+    else
+        canvas.Rectangle(0, 0, w, h);
+
+    const int x0 = posX_ + scrollOffsetX_, y0 = posY_ + scrollOffsetY_;
+    if (blocks) {
+        // The gaps between the dots, aligned with the text's dot grid.
+        canvas.Pen().Color = colorLabBakG_;
+        for (int b = 0; b <= h / p + 1; ++b)
+            for (int i = 1; i <= dotSpacing_; ++i) {
+                const int y = y0 % p + b * p - dotSpacing_ - 1 + i;
+                canvas.MoveTo(0, y);
+                canvas.LineTo(w, y);
+            }
+        for (int b = 0; b <= w / p + 1; ++b)
+            for (int i = 1; i <= dotSpacing_; ++i) {
+                const int x = x0 % p + b * p - dotSpacing_ - 1 + i;
+                canvas.MoveTo(x, 0);
+                canvas.LineTo(x, h);
+            }
+    }
+
+    canvas.Brush() = TBrush{colorLabBakG_, bsSolid};
+    auto blankColumn = [&](int x) {
+        if (charBlockMode_ == rdbmOn)
+            canvas.FillRect({x - p, 0, x - 1, h});
+    };
+    int x = x0;
+    blankColumn(x);
+    canvas.Brush().Color = colorDotOn_;
+    for (QChar character : text_) {
+        const uint8_t code = CodeOf(character);
+        const int first = proportional_ ? dotFont_->LeftCol[code] : 0;
+        const int last = proportional_ ? dotFont_->RightCol[code] : dotFont_->CellWidth - 1;
+        // Dots beyond the right edge would only cost time.
+        if (x < w)
+            for (int row = 0; row < dotFont_->CellHeight; ++row) {
+                const uint32_t bits = dotFont_->Rows[code][size_t(row)];
+                for (int column = first; bits && column <= last; ++column)
+                    if (bits & (1u << column)) {
+                        const int dx = x + (column - first) * p, dy = y0 + row * p;
+                        if (dotSize_ == 1)
+                            canvas.SetPixels(dx, dy, colorDotOn_);
+                        else
+                            canvas.FillRect({dx, dy, dx + dotSize_, dy + dotSize_});
+                    }
+            }
+        x += (last - first + 2) * p;
+        canvas.Brush().Color = colorLabBakG_;
+        blankColumn(x);
+        canvas.Brush().Color = colorDotOn_;
+    }
+    textWidthPx_ = x - x0 + 1;
+    DrawFrame(canvas);
+    ++paintCount_;
+    update();
+}
+
+void TDotMatrix::DrawFrame(TCanvas& canvas) const
+{
+    const int w = width(), h = height();
+    const TColor dark = FrameDarkColor(), shadow = frameShadowColor_, light = frameHighlightColor_;
+    canvas.Pen() = TPen{};
+    switch (frameStyle_) {
+    case fsSimple: Polyline(canvas, shadow, {{0, 0}, {w - 1, 0}, {w - 1, h - 1}, {0, h - 1}, {0, 0}}); break;
+    case fsLowered:
+    case fsRaised:
+        Polyline(canvas, frameStyle_ == fsLowered ? dark : light, {{1, h - 3}, {1, 1}, {w - 2, 1}});
+        Polyline(canvas, frameStyle_ == fsLowered ? light : dark,
+                 frameStyle_ == fsLowered ? std::initializer_list<TPoint>{{2, h - 1}, {w - 1, h - 1}, {w - 1, 0}}
+                                          : std::initializer_list<TPoint>{{0, h - 1}, {w - 1, h - 1}, {w - 1, 0}});
+        Polyline(canvas, shadow, {{0, 0}, {w - 2, 0}, {w - 2, h - 2}, {0, h - 2}, {0, 0}});
+        break;
+    case fsEmbossed:
+    case fsEngraved:
+        Polyline(canvas, frameStyle_ == fsEmbossed ? shadow : light, {{1, 1}, {w - 1, 1}, {w - 1, h - 1}, {1, h - 1}, {1, 1}});
+        Polyline(canvas, frameStyle_ == fsEmbossed ? light : shadow, {{0, 0}, {w - 2, 0}, {w - 2, h - 2}, {0, h - 2}, {0, 0}});
+        break;
+    default: break;
+    }
+}
+
+void TDotMatrix::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_.Image());
+}
