@@ -458,19 +458,39 @@ const TCanvas::FontCache& TCanvas::CurrentFont() const
 
 void TCanvas::TextOut(int x, int y, const QString& text)
 {
+    DrawText(x, y, text, nullptr);
+}
+
+void TCanvas::TextRect(const TRect& clip, int x, int y, const QString& text)
+{
+    DrawText(x, y, text, &clip);
+}
+
+void TCanvas::DrawText(int x, int y, const QString& text, const TRect* clip)
+{
     if (!image_ || image_->isNull() || text.isEmpty())
         return;
     const FontCache& font = CurrentFont();
     const TTextMask& mask = TextMaskFor(font.font, font.fontKey, text);
     Raster raster(*image_);
+    // Spans of row y within the clip rectangle, if there is one.
+    auto span = [&](int x0, int x1, int row, uint32_t rgb) {
+        if (clip) {
+            if (row < clip->Top || row >= clip->Bottom)
+                return;
+            x0 = std::max(x0, clip->Left);
+            x1 = std::min(x1, clip->Right);
+        }
+        raster.Span(x0, x1, row, rgb, false);
+    };
     if (brush_.Style == bsSolid) {
         const uint32_t background = ColorToQRgb(brush_.Color);
         for (int row = 0; row < font.metrics.height(); ++row)
-            raster.Span(x, x + mask.Advance, y + row, background, false);
+            span(x, x + mask.Advance, y + row, background);
     }
     const uint32_t rgb = ColorToQRgb(font_.Color);
     for (const TTextMask::Run& run : mask.Runs)
-        raster.Span(x + run.X, x + run.X + run.Length, y + run.Y, rgb, false);
+        span(x + run.X, x + run.X + run.Length, y + run.Y, rgb);
     penPos_ = {x + mask.Advance, y};
 }
 

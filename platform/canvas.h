@@ -64,6 +64,8 @@ public:
     void SetPixels(int x, int y, TColor color);
 
     void TextOut(int x, int y, const QString& text);
+    // TextOut with every pixel outside `clip` left alone.
+    void TextRect(const TRect& clip, int x, int y, const QString& text);
     int TextWidth(const QString& text) const;
     int TextHeight(const QString& text) const;
 
@@ -85,6 +87,7 @@ private:
     void WideLine(int x0, int y0, int x1, int y1);
     void BeginPainter(QPainter& painter) const;
     const FontCache& CurrentFont() const;
+    void DrawText(int x, int y, const QString& text, const TRect* clip);
 
     QImage* image_ = nullptr;
     TPen pen_;

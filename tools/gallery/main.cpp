@@ -1,4 +1,5 @@
 #include "charts.h"
+#include "displays.h"
 #include "rulers.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ int main(int argc, char* argv[])
         err << "gallery: cannot create " << arguments[1] << "\n";
         return 1;
     }
-    const int failures = WriteRulerPictures(folder) + WriteChartPictures(folder);
+    const int failures = WriteRulerPictures(folder) + WriteChartPictures(folder) + WriteDisplayPictures(folder);
     if (failures > 0) {
         err << "gallery: " << failures << " pictures could not be written\n";
         return 1;

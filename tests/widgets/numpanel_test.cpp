@@ -1,0 +1,177 @@
+#include "widgets/numpanel.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+struct TextCase {
+    TDisplay type;
+    int precision;
+    double value;
+    const char* expected;
+    bool comma = false;
+    bool plus = false;
+};
+
+TEST(NumberTextTest, EveryDisplayType)
+{
+    const TextCase cases[] = {
+        {dtInt, 2, 50, "50"},
+        {dtInt, 2, 49.5, "50"},
+        {dtInt, 2, 50.5, "50"},
+        {dtInt, 2, 50, "+50", false, true},
+        {dtInt, 2, -3, "-3", false, true},
+        {dtInt, 2, 0, "0", false, true},
+        {dtFixP, 2, 3.14159, "3,14", true},
+        {dtFixP, 2, 3.14159, "3.14"},
+        {dtFloat, 3, 3.14159, "3.14"},
+        {dtExp, 2, 1234.5, "1.23e+03"},
+        {dtHex, 4, 255, "00FF"},
+        {dtHex, 4, 4096, "1000"},
+        {dtHex, 2, 4096, "00"},
+        {dtHex, 8, -1, "FFFFFFFF"},
+        {dtHex, 8, 5000000000.0, "*********"},
+        {dtHex, 0, 255, ""},
+        {dtZeroInt, 5, 42, "00042"},
+        {dtZeroInt, 5, 3000000000.0, "*********"},
+        {dtBin, 8, 5, "00000101"},
+        {dtBin, 0, 5, ""},
+        {dtOct, 12, 8, "00000000010"},
+        {dtOct, 0, 8, ""},
+        {dtDeg, 2, 1.5, "1.50\u00B0"},
+        {dtDegMin, 2, 12.5, "12\u00B0 30.00'"},
+        {dtDegMinSec, 1, 12.5125, "12\u00B0 30' 45.0\""},
+        {dtState, 2, 7, "undefined"},
+        {dtDateTime, 2, 38781.5, "Mar-05, 2006"},
+    };
+    for (const TextCase& c : cases) {
+        TNumberFormat format;
+        format.DisplayType = c.type;
+        format.Precision = c.precision;
+        format.Comma = c.comma;
+        format.ForcePlusSign = c.plus;
+        EXPECT_EQ(NumberText(format, c.value), QString::fromUtf8(c.expected)) << int(c.type) << " " << c.value;
+    }
+}
+
+TEST(NumberTextTest, CommaDoesNotDependOnTheLocale)
+{
+    TNumberFormat format;
+    format.DisplayType = dtFixP;
+    for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::German)}) {
+        QLocale::setDefault(locale);
+        format.Comma = true;
+        EXPECT_EQ(NumberText(format, 3.14159), "3,14");
+        format.Comma = false;
+        EXPECT_EQ(NumberText(format, 3.14159), "3.14");
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(NumberTextTest, NumbersThatAreNotFiniteShowTheIndicator)
+{
+    TNumberFormat format;
+    for (TDisplay type : {dtFloat, dtFixP, dtExp, dtHex, dtZeroInt, dtInt, dtDateTime, dtDeg, dtDegMin}) {
+        format.DisplayType = type;
+        EXPECT_EQ(NumberText(format, std::numeric_limits<double>::quiet_NaN()), "*********") << int(type);
+        EXPECT_EQ(NumberText(format, std::numeric_limits<double>::infinity()), "*********") << int(type);
+    }
+    format.DisplayType = dtInt;
+    EXPECT_EQ(NumberText(format, 1e300), "*********") << "beyond any integer";
+}
+
+// The slice-width label of the simulation window.
+class NumPanelTest : public testing::Test {
+protected:
+    NumPanelTest() : label(new TNumPanel(&window))
+    {
+        label->resize(145, 24);
+        label->SetDisplayType(dtInt);
+        label->SetLeftText("Slice Width");
+        label->SetLeftSpace(92);
+        label->SetLabelWidth(50);
+        label->SetValue(50);
+    }
+    int TextWidth(const QString& text)
+    {
+        TBitmap bitmap(1, 1);
+        bitmap.Canvas().Font() = label->Font();
+        return bitmap.Canvas().TextWidth(text);
+    }
+    // Black pixels between the frame lines (rows 3 .. 20).
+    bool InkIn(int left, int right) const
+    {
+        for (int y = 3; y < 21; ++y)
+            for (int x = left; x < right; ++x)
+                if (label->Image().Canvas().Pixels(x, y) == clBlack)
+                    return true;
+        return false;
+    }
+
+    QWidget window;
+    TNumPanel* label;
+};
+
+TEST_F(NumPanelTest, ShowsTheValueAndTheTexts)
+{
+    EXPECT_EQ(label->DisplayedText(), "50");
+    EXPECT_TRUE(InkIn(0, 90)) << "the left text";
+    EXPECT_TRUE(InkIn(96, 140)) << "the value";
+    label->SetEmpty(true);
+    EXPECT_EQ(label->DisplayedText(), "");
+    EXPECT_FALSE(InkIn(96, 140)) << "an empty field";
+    EXPECT_TRUE(InkIn(0, 90)) << "the left text stays";
+}
+
+TEST_F(NumPanelTest, TooWideTextsBecomeTheIndicatorExceptStateTexts)
+{
+    label->SetDisplayType(dtFixP);
+    label->SetValue(123.45);
+    const int width = TextWidth("123.45");
+    label->SetLabelWidth(width + 6);
+    EXPECT_EQ(label->DisplayedText(), "123.45") << "exactly at the limit";
+    label->SetLabelWidth(width + 5);
+    EXPECT_EQ(label->DisplayedText(), "*********") << "one pixel past it";
+    label->SetDisplayType(dtState);
+    label->SetStateText("a state text far too wide");
+    EXPECT_EQ(label->DisplayedText(), "a state text far too wide");
+}
+
+TEST_F(NumPanelTest, SettersClampIgnoreAndRepaintOnlyOnChange)
+{
+    label->SetLeftSpace(-5);
+    EXPECT_EQ(label->LeftSpace(), 92);
+    label->SetLeftSpace(1000);
+    EXPECT_EQ(label->LeftSpace(), 145);
+    label->SetPrecision(20);
+    EXPECT_EQ(label->Precision(), 15);
+    label->SetPrecision(-1);
+    EXPECT_EQ(label->Precision(), 15);
+
+    const int paints = label->PaintCount();
+    label->SetValue(50);
+    label->SetValue(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(label->PaintCount(), paints) << "equal and unordered values change nothing";
+    EXPECT_EQ(label->Value(), 50);
+    label->SetValue(51);
+    EXPECT_EQ(label->PaintCount(), paints + 1);
+}
+
+TEST_F(NumPanelTest, BeforeDisplayMayChangeTheText)
+{
+    label->OnBeforeDisplay = [](QObject*, QString& text) { text += " px"; };
+    label->SetValue(7);
+    EXPECT_EQ(label->DisplayedText(), "7 px");
+}
+
+TEST_F(NumPanelTest, LoweredFieldFrame)
+{
+    const TCanvas& canvas = label->Image().Canvas();
+    EXPECT_EQ(canvas.Pixels(93, 5), clBlack) << "inner line, dark";
+    EXPECT_EQ(canvas.Pixels(120, 23), clWhite) << "outer line, light";
+    EXPECT_EQ(canvas.Pixels(92, 5), clGray) << "the rectangle in the shadow colour";
+}
+
+} // namespace

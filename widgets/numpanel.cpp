@@ -1,0 +1,188 @@
+#include "widgets/numpanel.h"
+
+#include "platform/errors.h"
+#include "platform/win1252.h"
+
+#include <QPainter>
+
+TNumPanel::TNumPanel(QWidget* parent) : QWidget(parent)
+{
+    resize(160, 28);
+}
+
+template <class T> void TNumPanel::StoreAndPaint(T& field, const T& value)
+{
+    if (field == value)
+        return;
+    field = value;
+    Paint();
+}
+
+void TNumPanel::SetValue(double value)
+{
+    if (!(value < value_) && !(value > value_))
+        return; // equal or unordered
+    value_ = value;
+    Paint();
+}
+
+void TNumPanel::SetDisplayType(TDisplay value) { StoreAndPaint(format_.DisplayType, value); }
+void TNumPanel::SetComma(bool value) { StoreAndPaint(format_.Comma, value); }
+void TNumPanel::SetForcePlusSign(bool value) { StoreAndPaint(format_.ForcePlusSign, value); }
+void TNumPanel::SetEmpty(bool value) { StoreAndPaint(empty_, value); }
+void TNumPanel::SetOverflowIndicator(const QString& value) { StoreAndPaint(format_.OverflowIndicator, value); }
+void TNumPanel::SetStateText(const QString& value) { StoreAndPaint(format_.StateText, value); }
+void TNumPanel::SetDTFormat(const QString& value) { StoreAndPaint(format_.DTFormat, value); }
+void TNumPanel::SetLeftText(const QString& value) { StoreAndPaint(leftText_, value); }
+void TNumPanel::SetRightText(const QString& value) { StoreAndPaint(rightText_, value); }
+void TNumPanel::SetLeftTextAlignment(TAlignment value) { StoreAndPaint(leftTextAlignment_, value); }
+void TNumPanel::SetRightTextAlignment(TAlignment value) { StoreAndPaint(rightTextAlignment_, value); }
+void TNumPanel::SetAlignment(TAlignment value) { StoreAndPaint(alignment_, value); }
+void TNumPanel::SetLabelWidth(int value) { StoreAndPaint(labelWidth_, value); }
+void TNumPanel::SetColorLabBakG(TColor value) { StoreAndPaint(colorLabBakG_, value); }
+void TNumPanel::SetColorLabText(TColor value) { StoreAndPaint(colorLabText_, value); }
+void TNumPanel::SetColorOutBakG(TColor value) { StoreAndPaint(colorOutBakG_, value); }
+void TNumPanel::SetColorOutText(TColor value) { StoreAndPaint(colorOutText_, value); }
+void TNumPanel::SetFrameStyle(TFrameStyle value) { StoreAndPaint(frameStyle_, value); }
+void TNumPanel::SetFont(const TFont& value) { StoreAndPaint(font_, value); }
+
+void TNumPanel::SetPrecision(int value)
+{
+    if (value >= 0)
+        StoreAndPaint(format_.Precision, std::min(value, 15));
+}
+
+void TNumPanel::SetLeftSpace(int value)
+{
+    if (value >= 0)
+        StoreAndPaint(leftSpace_, std::min(value, width()));
+}
+
+void TNumPanel::SetColorScheme(TColorScheme value)
+{
+    if (colorScheme_ == value)
+        return;
+    colorScheme_ = value;
+    const TFrameColors colors = FrameColorsOf(value);
+    frameShadowColor_ = colors.Shadow;
+    frameHighlightColor_ = colors.Highlight;
+    Paint();
+}
+
+void TNumPanel::Assign(const QObject* source)
+{
+    const auto* other = qobject_cast<const TNumPanel*>(source);
+    if (!other)
+        RaiseAssignError(source, this);
+    leftSpace_ = other->leftSpace_;
+    empty_ = other->empty_;
+    labelWidth_ = other->labelWidth_;
+    format_.Precision = other->format_.Precision;
+    leftText_ = other->leftText_;
+    rightText_ = other->rightText_;
+    frameStyle_ = other->frameStyle_;
+    alignment_ = other->alignment_;
+    rightTextAlignment_ = other->rightTextAlignment_;
+    leftTextAlignment_ = other->leftTextAlignment_;
+    format_.OverflowIndicator = other->format_.OverflowIndicator;
+    value_ = other->value_;
+    format_.StateText = other->format_.StateText;
+    colorLabBakG_ = other->colorLabBakG_;
+    colorLabText_ = other->colorLabText_;
+    colorOutBakG_ = other->colorOutBakG_;
+    colorOutText_ = other->colorOutText_;
+    frameShadowColor_ = other->frameShadowColor_;
+    frameHighlightColor_ = other->frameHighlightColor_;
+    colorScheme_ = other->colorScheme_;
+    format_.DisplayType = other->format_.DisplayType;
+    Paint();
+}
+
+void TNumPanel::resizeEvent(QResizeEvent*)
+{
+    Paint();
+}
+
+void TNumPanel::DrawValueField(TCanvas& canvas) const
+{
+    const int h = height(), ls = leftSpace_, lw = labelWidth_;
+    canvas.Brush() = TBrush{colorLabBakG_, bsSolid};
+    canvas.Pen() = TPen{};
+    if (frameStyle_ == fsNone || frameStyle_ == fsSimple) {
+        canvas.Pen().Color = frameStyle_ == fsNone ? colorLabBakG_ : frameShadowColor_;
+        canvas.Rectangle(ls, 0, ls + lw + 2, h);
+        return;
+    }
+    canvas.Pen().Color = frameStyle_ == fsEmbossed ? frameHighlightColor_ : frameShadowColor_;
+    canvas.Rectangle(ls, 0, ls + lw + 2, h - 1);
+    TColor inner = FrameDarkColor(), outer = frameHighlightColor_;
+    switch (frameStyle_) {
+    case fsRaised: inner = frameHighlightColor_, outer = FrameDarkColor(); break;
+    case fsEmbossed: inner = outer = frameShadowColor_; break;
+    case fsEngraved: inner = outer = frameHighlightColor_; break;
+    default: break;
+    }
+    const TPoint innerLine[] = {{ls + 1, h - 3}, {ls + 1, 1}, {ls + lw + 1, 1}};
+    const TPoint outerLine[] = {{ls + 1, h - 1}, {ls + lw + 2, h - 1}, {ls + lw + 2, 0}};
+    canvas.Pen().Color = inner;
+    canvas.Polyline(innerLine);
+    canvas.Pen().Color = outer;
+    canvas.Polyline(outerLine);
+}
+
+void TNumPanel::Paint()
+{
+    if (isHidden())
+        return;
+    const int w = width(), h = height(), ls = leftSpace_, lw = labelWidth_;
+    image_.SetSize(w, h);
+    TCanvas& canvas = image_.Canvas();
+    canvas.Font() = font_;
+    // One line height for every text, measured with tall and deep characters.
+    const QString measure = QStringLiteral("(8g]}") + Win1252ToChar(0xDC) + Win1252ToChar(0xC4) + Win1252ToChar(0xA7);
+    const int y = (h - canvas.TextHeight(measure)) / 2;
+
+    canvas.Pen() = TPen{colorOutBakG_, 1, psSolid, pmCopy};
+    canvas.Brush() = TBrush{colorOutBakG_, bsSolid};
+    canvas.Rectangle(0, 0, w, h);
+    canvas.Font().Color = colorOutText_;
+    canvas.Brush().Style = bsClear;
+    if (!leftText_.isEmpty()) {
+        const int tw = canvas.TextWidth(leftText_);
+        const int x = leftTextAlignment_ == taLeftJustify ? 7 : leftTextAlignment_ == taRightJustify ? ls - tw - 5 : (ls - tw) / 2;
+        canvas.TextOut(x, y, leftText_);
+    }
+    if (!rightText_.isEmpty()) {
+        const int tw = canvas.TextWidth(rightText_);
+        const int x = rightTextAlignment_ == taLeftJustify ? ls + lw + 7
+            : rightTextAlignment_ == taRightJustify      ? w - tw - 6
+                                                         : (w - ls - lw - tw) / 2 + ls + lw + 1;
+        canvas.TextOut(x, y, rightText_);
+    }
+
+    DrawValueField(canvas);
+    displayedText_.clear();
+    if (!empty_) {
+        QString text = NumberText(format_, value_);
+        if (OnBeforeDisplay)
+            OnBeforeDisplay(this, text);
+        int tw = canvas.TextWidth(text);
+        if (tw > lw - 6 && format_.DisplayType != dtState) {
+            text = format_.OverflowIndicator;
+            tw = canvas.TextWidth(text);
+        }
+        const int x = alignment_ == taLeftJustify ? ls + 4 : alignment_ == taRightJustify ? ls + lw - tw - 2 : ls + (lw - tw) / 2 + 2;
+        canvas.Font().Color = colorLabText_;
+        canvas.Brush().Style = bsClear;
+        canvas.TextRect({ls + 3, 2, ls + lw - 1, h - 3}, x, y, text);
+        displayedText_ = text;
+    }
+    ++paintCount_;
+    update();
+}
+
+void TNumPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_.Image());
+}
