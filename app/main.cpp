@@ -1,37 +1,74 @@
+#include "app/aboutbox.h"
+#include "app/commandline.h"
+#include "app/mainfrm.h"
 #include "app/tablecommand.h"
+#include "platform/dialogs.h"
 
-#include <QCoreApplication>
-#include <QStringList>
+#include <QApplication>
+#include <QPixmap>
+#include <QTabWidget>
 #include <QTextStream>
+#include <exception>
 
 namespace {
 
-const char* const Usage = "usage: quadrilo --table F\n"
-                          "  --table F   print the left sums and percent errors of function F (0..4)\n"
-                          "              for every slice width from 1 to 200\n"
-                          "  --help      show this text\n";
+// An exception that reaches the event loop is shown in a message box, and the
+// program goes on.
+class TApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& error) {
+            ShowMessageBox(TMessageBoxKind::Error, QString::fromLocal8Bit(error.what()));
+        }
+        return false;
+    }
+};
+
+int Snapshot(const TCommandLine& command, QTextStream& err)
+{
+    TFrmAbout about;
+    TForm1 form(&about);
+    form.Preset(command.Function, command.Width);
+    form.show();
+    form.PageControl1->setCurrentIndex(command.Tab - 1);
+    QApplication::processEvents();
+    if (!form.grab().save(command.SnapshotFile, "PNG")) {
+        err << "quadrilo: cannot write \"" << command.SnapshotFile << "\"\n";
+        return 1;
+    }
+    return 0;
+}
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication application(argc, argv);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const TCommandLine command = ParseCommandLine(arguments);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList arguments = application.arguments().mid(1);
-
-    if (arguments == QStringList{QStringLiteral("--help")}) {
-        out << Usage;
-        return 0;
+    // Help, errors and the table need no window system.
+    switch (command.Action) {
+    case TCommandLine::Help: out << CommandLineUsage; return 0;
+    case TCommandLine::Error: err << "quadrilo: " << command.Message << "\n" << CommandLineUsage; return 2;
+    case TCommandLine::Table: return PrintErrorTable(QString::number(command.Function), out, err);
+    default: break;
     }
-    if (arguments.size() == 2 && arguments[0] == QLatin1String("--table"))
-        return PrintErrorTable(arguments[1], out, err);
-    if (arguments.size() == 1 && arguments[0] == QLatin1String("--table")) {
-        err << "quadrilo: --table needs a function number from 0 to 4\n";
-        return 2;
-    }
-    err << (arguments.isEmpty() ? QStringLiteral("quadrilo: the window is not built yet; use --table\n")
-                                : QStringLiteral("quadrilo: unknown option \"%1\"\n").arg(arguments.join(' ')))
-        << Usage;
-    return 2;
+    // A snapshot needs no display.
+    if (command.Action == TCommandLine::Snapshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quadrilo"));
+    if (command.Action == TCommandLine::Snapshot)
+        return Snapshot(command, err);
+    TFrmAbout about;
+    TForm1 form(&about);
+    form.show();
+    return application.exec();
 }

@@ -1,0 +1,172 @@
+#include "app/aboutbox.h"
+
+#include "app/glyphs.h"
+#include "platform/graphicstypes.h"
+#include "platform/shell.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+
+const QString TFrmAbout::SimulationsURL = QStringLiteral("https://simulations.quadrilo.org/");
+
+namespace {
+
+QFont Font(const char* face, int height, TFontStyles style = 0)
+{
+    QFont font = ToQFont(TFont{QString::fromLatin1(face), height, style, clBlack});
+    font.setStyleStrategy(QFont::PreferDefault);
+    return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, QRect geometry, Qt::Alignment alignment, const QString& text = QString())
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setAlignment(alignment);
+    return label;
+}
+
+void SetTextColor(QLabel* label, TColor color)
+{
+    QPalette colors = label->palette();
+    colors.setColor(QPalette::WindowText, QColor::fromRgb(ColorToQRgb(color)));
+    label->setPalette(colors);
+}
+
+QFrame* MakePanel(QWidget* parent, QRect geometry)
+{
+    auto* panel = new QFrame(parent);
+    panel->setGeometry(geometry);
+    panel->setFrameStyle(QFrame::WinPanel | QFrame::Raised);
+    return panel;
+}
+
+} // namespace
+
+TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmAbout"));
+    setWindowTitle(QStringLiteral("LX_About"));
+    setFixedSize(543, 332);
+    setFont(Font("Arial", 13));
+    setWindowIcon(QIcon(QPixmap::fromImage(AboutIconImage())));
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, QColor::fromRgb(ColorToQRgb(clBtnFace)));
+    setPalette(colors);
+
+    Panel1 = MakePanel(this, {8, 10, 529, 127});
+    LblName = MakeLabel(Panel1, {8, 12, 513, 34}, Qt::AlignCenter);
+    LblName->setFont(Font("Arial", 30, fsBold | fsItalic));
+    SetTextColor(LblName, clMaroon);
+    LblVersion = MakeLabel(Panel1, {8, 50, 513, 16}, Qt::AlignCenter);
+    LblAuthor = MakeLabel(Panel1, {8, 74, 513, 16}, Qt::AlignCenter);
+    LblCopyright = MakeLabel(Panel1, {8, 100, 513, 16}, Qt::AlignCenter,
+                             QStringLiteral("Copyright \u00A9 2026 the Quadrilo developers"));
+
+    LblDescription = MakeLabel(this, {8, 152, 529, 65}, Qt::AlignHCenter | Qt::AlignTop);
+    LblDescription->setWordWrap(true);
+    SetTextColor(LblDescription, clMaroon);
+
+    Panel2 = MakePanel(this, {8, 224, 529, 65});
+    Panel2->setMouseTracking(true);
+    Panel2->installEventFilter(this);
+    LblWebSite = MakeLabel(Panel2, {8, 8, 137, 49}, Qt::AlignRight | Qt::AlignTop);
+    LblWebSite->setWordWrap(true);
+    LblHomePage = MakeLabel(Panel2, {152, 12, 369, 16}, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("LX_HomePage"));
+    LblSimus = MakeLabel(Panel2, {152, 36, 369, 16}, Qt::AlignLeft | Qt::AlignVCenter, SimulationsURL);
+    for (QLabel* link : {LblHomePage, LblSimus}) {
+        link->setFont(Font("Courier New", 13, fsBold | fsUnderline));
+        link->setCursor(Qt::PointingHandCursor);
+        link->setMouseTracking(true);
+        link->installEventFilter(this);
+        SetLinkColor(link, false);
+    }
+    LblHomePage->hide(); // hidden in the design; every showing makes it visible
+
+    BButOK = new QPushButton(QIcon(QPixmap::fromImage(OkGlyph())), QStringLiteral("LX_OK"), this);
+    BButOK->setGeometry(424, 296, 113, 33);
+    BButOK->setIconSize(QSize(21, 21));
+    BButOK->setDefault(true);
+    connect(BButOK, &QPushButton::clicked, this, &TFrmAbout::BButOKClick);
+}
+
+void TFrmAbout::SetProgramTexts(const QString& name, const QString& version, const QString& dialogLanguage)
+{
+    LblName->setText(name);
+    LblVersion->setText(version);
+    const bool german = dialogLanguage.toLower() == QLatin1String("lggerman");
+    LblWebSite->setText(german ? QStringLiteral("Mehr Informationen finden Sie auf folgenden Webseiten:")
+                               : QStringLiteral("More information can be found at the following Web sites:"));
+    LblDescription->setText(
+        german ? QStringLiteral("Dieses Programm zeigt den Zusammenhang zwischen Riemann-Summe und Integral einer "
+                                "Funktion. Es wurde f\u00FCr den Mathematikunterricht an Schule und Hochschule "
+                                "entwickelt und wird in verschiedenen interaktiven elektronischen Lehrb\u00FCchern "
+                                "eingesetzt.")
+               : QStringLiteral("This program shows the relationship between Riemann sum and integral of a function. "
+                                "It was developed for teaching mathematics at school and university and is used in "
+                                "various electronic textbooks."));
+}
+
+void TFrmAbout::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TFrmAbout::FormShow()
+{
+    LblHomePage->show();
+}
+
+void TFrmAbout::LblHomePageClick()
+{
+    ShellOpenWithBusyCursor(HomePageURL, this);
+}
+
+void TFrmAbout::LblSimusClick()
+{
+    ShellOpenWithBusyCursor(SimulationsURL, this);
+}
+
+void TFrmAbout::SetLinkColor(QLabel* label, bool hovered)
+{
+    SetTextColor(label, hovered ? clRed : clBlue);
+}
+
+void TFrmAbout::LblHomePageMouseMove() { SetLinkColor(LblHomePage, true); }
+void TFrmAbout::LblSimusMouseMove() { SetLinkColor(LblSimus, true); }
+
+void TFrmAbout::Panel2MouseMove()
+{
+    SetLinkColor(LblHomePage, false);
+    SetLinkColor(LblSimus, false);
+}
+
+void TFrmAbout::BButOKClick()
+{
+    accept();
+}
+
+bool TFrmAbout::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        if (watched == LblHomePage)
+            LblHomePageMouseMove();
+        else if (watched == LblSimus)
+            LblSimusMouseMove();
+        else if (watched == Panel2)
+            Panel2MouseMove();
+    } else if (event->type() == QEvent::MouseButtonRelease
+               && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == LblHomePage)
+            LblHomePageClick();
+        else if (watched == LblSimus)
+            LblSimusClick();
+    }
+    return QDialog::eventFilter(watched, event);
+}

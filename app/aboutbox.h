@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// The About box: the program's name, version, description and two web addresses
+// that open in the desktop's default handler.
+class TFrmAbout : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TFrmAbout(QWidget* parent = nullptr);
+
+    // The address the home-page label opens.
+    QString HomePageURL;
+    // The address of the collection of simulations, shown and opened by LblSimus.
+    static const QString SimulationsURL;
+
+    // Name, version and the web-site and description texts of the dialog
+    // language: German for "lggerman" in any case, English otherwise.
+    void SetProgramTexts(const QString& name, const QString& version, const QString& dialogLanguage);
+
+    void FormShow();
+    void LblHomePageClick();
+    void LblSimusClick();
+    void LblHomePageMouseMove();
+    void LblSimusMouseMove();
+    void Panel2MouseMove();
+    void BButOKClick();
+
+    QLabel* LblName = nullptr;
+    QLabel* LblVersion = nullptr;
+    QLabel* LblAuthor = nullptr;
+    QLabel* LblCopyright = nullptr;
+    QLabel* LblDescription = nullptr;
+    QLabel* LblWebSite = nullptr;
+    QLabel* LblHomePage = nullptr;
+    QLabel* LblSimus = nullptr;
+    QFrame* Panel1 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QPushButton* BButOK = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetLinkColor(QLabel* label, bool hovered);
+};

@@ -1,0 +1,271 @@
+#include "app/mainfrm.h"
+
+#include "app/aboutbox.h"
+#include "app/funccatalog.h"
+#include "app/glyphs.h"
+#include "app/sumplot.h"
+#include "charting/graphpane.h"
+#include "html/htmlviewer.h"
+#include "platform/shell.h"
+#include "widgets/dotmatrix.h"
+#include "widgets/numpanel.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+const QStringList FunctionCaptions = {QStringLiteral("LX_horizontal line"), QStringLiteral("LX_increasing line"),
+                                      QStringLiteral("LX_decreasing line"), QStringLiteral("LX_semicircle"),
+                                      QStringLiteral("LX_polynomial")};
+
+QToolButton* SpeedButton(QWidget* parent, QRect geometry, const QString& caption, const QIcon& glyph, QSize glyphSize)
+{
+    auto* button = new QToolButton(parent);
+    button->setGeometry(geometry);
+    button->setText(caption);
+    button->setIcon(glyph);
+    button->setIconSize(glyphSize);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    return button;
+}
+
+void SetUpAreaDisplay(TDotMatrix& display, TColor on, TColor off, int posX, const QString& text)
+{
+    display.SetAutoHeight(false);
+    display.SetColorLabBakG(clBlack);
+    display.SetColorScheme(csBWG);
+    display.SetDotSize(3);
+    display.SetDotSpacing(1);
+    display.SetFrameStyle(fsLowered);
+    display.SetPosY(1);
+    display.SetProportional(true);
+    display.SetScrollMode(rdsmOff);
+    display.SetScrollInterval(100);
+    display.SetScrollIncrement(1);
+    display.SetScrollLoop(true);
+    display.SetCharBlockMode(rdbmOn);
+    display.SetColorDotOn(on);
+    display.SetColorDotOff(off);
+    display.SetPosX(posX);
+    display.SetText(text);
+    display.SetAutoCenter(true);
+}
+
+} // namespace
+
+TForm1::TForm1(TFrmAbout* about, QWidget* parent) : QWidget(parent), about_(about)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("LX_Quadrilo"));
+    setFixedSize(729, 621);
+    QFont font = ToQFont(TFont{QStringLiteral("MS Sans Serif"), 13, 0, clBlack});
+    font.setStyleStrategy(QFont::PreferDefault);
+    setFont(font);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, QColor::fromRgb(ColorToQRgb(clBtnFace)));
+    setPalette(colors);
+    setAutoFillBackground(true);
+    CreatePanel1();
+    CreatePanel2();
+    CreateCharts();
+}
+
+void TForm1::CreatePanel1()
+{
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(0, 0, 729, 73);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    SBExit = SpeedButton(Panel1, {8, 5, 105, 29}, QStringLiteral("LX_Exit"), QIcon(QPixmap::fromImage(ExitGlyph())), {21, 21});
+    SBExit->setToolTip(QStringLiteral("Exit"));
+    connect(SBExit, &QToolButton::clicked, this, &TForm1::SBExitClick);
+    SBAbout = SpeedButton(Panel1, {8, 37, 105, 29}, QStringLiteral("LX_About"), AboutButtonIcon(), {20, 20});
+    connect(SBAbout, &QToolButton::clicked, this, &TForm1::SBAboutClick);
+    HTMLView = new THTMLViewer(Panel1);
+    HTMLView->setGeometry(120, 1, 608, 71);
+    HTMLView->OnHotSpotClick = [this](QObject* sender, const QString& src, bool& handled) {
+        HTMLViewHotSpotClick(sender, src, handled);
+    };
+}
+
+void TForm1::CreatePanel2()
+{
+    Panel2 = new QFrame(this);
+    Panel2->setGeometry(546, 73, 183, 548);
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+    NLabSliceWIdth = new TNumPanel(Panel2);
+    NLabSliceWIdth->setGeometry(32, 12, 145, 24);
+    NLabSliceWIdth->SetDisplayType(dtInt);
+    NLabSliceWIdth->SetValue(50);
+    NLabSliceWIdth->SetLeftText(QStringLiteral("LX_Slice Width"));
+    NLabSliceWIdth->SetLeftTextAlignment(taRightJustify);
+    NLabSliceWIdth->SetLeftSpace(92);
+    NLabSliceWIdth->SetLabelWidth(50);
+    NLabSliceWIdth->SetAlignment(taCenter);
+    NLabSliceWIdth->SetRightTextAlignment(taLeftJustify);
+
+    SBarSliceWidth = new QScrollBar(Qt::Horizontal, Panel2);
+    SBarSliceWidth->setGeometry(8, 40, 169, 20);
+    SBarSliceWidth->setRange(1, 200);
+    SBarSliceWidth->setValue(50);
+    SBarSliceWidth->setSingleStep(1);
+    SBarSliceWidth->setPageStep(1);
+    SBarSliceWidth->setFocusPolicy(Qt::StrongFocus);
+    connect(SBarSliceWidth, &QScrollBar::valueChanged, this, &TForm1::SBarSliceWidthChange);
+
+    RGFunc = new QGroupBox(QStringLiteral("LX_Function"), Panel2);
+    RGFunc->setGeometry(8, 128, 169, 113);
+    functionButtons_ = new QButtonGroup(this);
+    for (int i = 0; i < FunctionCaptions.size(); ++i) {
+        auto* item = new QRadioButton(FunctionCaptions[i], RGFunc);
+        item->setGeometry(8, 16 + i * 18, 155, 18);
+        functionButtons_->addButton(item, i);
+    }
+    functionButtons_->button(1)->setChecked(true);
+    connect(functionButtons_, &QButtonGroup::idClicked, this, &TForm1::RGFuncClick);
+
+    Label2 = new QLabel(QStringLiteral("LX_Calculated Area"), Panel2);
+    Label2->move(8, 264);
+    RLArea = new TDotMatrix(Panel2);
+    RLArea->setObjectName(QStringLiteral("RLArea"));
+    RLArea->setGeometry(8, 280, 169, 49);
+    SetUpAreaDisplay(*RLArea, clLime, 0x404040, 1, QStringLiteral("Text"));
+    Label3 = new QLabel(QStringLiteral("LX_Actual Area"), Panel2);
+    Label3->move(8, 344);
+    RLSoll = new TDotMatrix(Panel2);
+    RLSoll->setObjectName(QStringLiteral("RLSoll"));
+    RLSoll->setGeometry(7, 360, 170, 49);
+    SetUpAreaDisplay(*RLSoll, clYellow, clNavy, 47, QStringLiteral("0.00"));
+}
+
+void TForm1::CreateCharts()
+{
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setGeometry(0, 73, 546, 548);
+    auto* tab1 = new QWidget;
+    auto* tab2 = new QWidget;
+    PageControl1->addTab(tab1, QStringLiteral("LX_Quadrilo"));
+    PageControl1->addTab(tab2, QStringLiteral("LX_Error Function"));
+    // The charts fill their pages.
+    const QSize page = PageControl1->size() - QSize(8, 31);
+    RC1 = new TGraphPane(tab1);
+    RC1->SetBounds(0, 0, page.width(), page.height());
+    SetUpSimulationChart(*RC1, QStringLiteral("x"), QStringLiteral("y"), 1000, 0, 1);
+    RCErr = new TGraphPane(tab2);
+    RCErr->SetBounds(0, 0, page.width(), page.height());
+    SetUpSimulationChart(*RCErr, QStringLiteral("LX_Slice Width"), QStringLiteral("LX_% Error"), 200, -1200, 200);
+    SetUpErrorCrossHair(*RCErr);
+    PageControl1->setCurrentIndex(0);
+}
+
+QStringList TForm1::RGFuncItems() const
+{
+    QStringList items;
+    for (QAbstractButton* button : functionButtons_->buttons())
+        items << button->text();
+    return items;
+}
+
+void TForm1::SetRGFuncItems(const QStringList& items)
+{
+    const QList<QAbstractButton*> buttons = functionButtons_->buttons();
+    for (int i = 0; i < buttons.size() && i < items.size(); ++i)
+        buttons[i]->setText(items[i]);
+}
+
+int TForm1::FunctionIndex() const
+{
+    return functionButtons_->checkedId();
+}
+
+void TForm1::SetFunctionIndex(int index)
+{
+    if (QAbstractButton* button = functionButtons_->button(index)) {
+        button->setChecked(true);
+        RGFuncClick();
+    }
+}
+
+void TForm1::SetSliceWidth(int width)
+{
+    SBarSliceWidth->setValue(width);
+}
+
+void TForm1::Preset(int function, int width)
+{
+    if (QAbstractButton* button = functionButtons_->button(function))
+        button->setChecked(true);
+    const QSignalBlocker quiet(SBarSliceWidth);
+    SBarSliceWidth->setValue(width);
+    NLabSliceWIdth->SetValue(SBarSliceWidth->value());
+}
+
+void TForm1::showEvent(QShowEvent*)
+{
+    if (shown_)
+        return;
+    shown_ = true;
+    // The charts were suppressed since their creation; painting starts now.
+    RC1->SuppressPaint(false);
+    RCErr->SuppressPaint(false);
+    FormShow();
+}
+
+void TForm1::FormShow()
+{
+    DrawSumPlot();
+    DrawErrorPlot();
+    RLSoll->SetText(FormatArea(FuncExactArea[size_t(FunctionIndex())]));
+}
+
+void TForm1::DrawSumPlot()
+{
+    const double sum = ::DrawSumPlot(*RC1, FunctionIndex(), SBarSliceWidth->value());
+    RLArea->SetText(FormatArea(AreaValue(sum)));
+}
+
+void TForm1::DrawErrorPlot()
+{
+    ::DrawErrorPlot(*RCErr, *RC1, FunctionIndex(), SBarSliceWidth->maximum(), SBarSliceWidth->value());
+}
+
+void TForm1::SBarSliceWidthChange()
+{
+    DrawSumPlot();
+    NLabSliceWIdth->SetValue(SBarSliceWidth->value());
+    RCErr->MoveCrossHairX(1, SBarSliceWidth->value());
+}
+
+void TForm1::RGFuncClick()
+{
+    DrawSumPlot();
+    DrawErrorPlot();
+    RLSoll->SetText(FormatArea(FuncExactArea[size_t(FunctionIndex())]));
+}
+
+void TForm1::SBExitClick()
+{
+    close();
+}
+
+void TForm1::SBAboutClick()
+{
+    if (about_)
+        about_->exec();
+}
+
+void TForm1::HTMLViewHotSpotClick(QObject*, const QString& SRC, bool& Handled)
+{
+    Handled = true;
+    ShellOpenWithBusyCursor(SRC);
+}

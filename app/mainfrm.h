@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QButtonGroup;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QScrollBar;
+class QTabWidget;
+class QToolButton;
+class TDotMatrix;
+class TFrmAbout;
+class TGraphPane;
+class THTMLViewer;
+class TNumPanel;
+
+// The main window of the simulation: the function and slice-width controls, the
+// function chart with the slices of the left sum, the percent-error chart, the
+// two area displays and the explanatory HTML panel.
+class TForm1 : public QWidget {
+    Q_OBJECT
+    // The captions of the function choice, for the translator to walk.
+    Q_PROPERTY(QStringList RGFuncItems READ RGFuncItems WRITE SetRGFuncItems)
+
+public:
+    explicit TForm1(TFrmAbout* about = nullptr, QWidget* parent = nullptr);
+
+    QStringList RGFuncItems() const;
+    void SetRGFuncItems(const QStringList& items);
+    int FunctionIndex() const;
+    void SetFunctionIndex(int index); // as a click on the radio item does
+    void SetSliceWidth(int width);    // as the scrollbar does
+    // Sets the function and the slice width before the window is first shown,
+    // without running the handlers (the first showing draws).
+    void Preset(int function, int width);
+
+    // The event handlers.
+    void FormShow();
+    void SBarSliceWidthChange();
+    void RGFuncClick();
+    void SBExitClick();
+    void SBAboutClick();
+    void HTMLViewHotSpotClick(QObject* Sender, const QString& SRC, bool& Handled);
+
+    QFrame* Panel1 = nullptr;
+    QToolButton* SBExit = nullptr;
+    QToolButton* SBAbout = nullptr;
+    THTMLViewer* HTMLView = nullptr;
+    QFrame* Panel2 = nullptr;
+    TNumPanel* NLabSliceWIdth = nullptr;
+    QScrollBar* SBarSliceWidth = nullptr;
+    QGroupBox* RGFunc = nullptr;
+    QLabel* Label2 = nullptr;
+    TDotMatrix* RLArea = nullptr;
+    QLabel* Label3 = nullptr;
+    TDotMatrix* RLSoll = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    TGraphPane* RC1 = nullptr;
+    TGraphPane* RCErr = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void DrawSumPlot();
+    void DrawErrorPlot();
+    void CreatePanel1();
+    void CreatePanel2();
+    void CreateCharts();
+
+    TFrmAbout* about_;
+    QButtonGroup* functionButtons_ = nullptr;
+    bool shown_ = false;
+};

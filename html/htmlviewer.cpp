@@ -1,0 +1,78 @@
+#include "html/htmlviewer.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+const QColor LinkColor(0, 0, 255);
+const QColor HoverColor(255, 0, 0);
+
+} // namespace
+
+THTMLViewer::THTMLViewer(QWidget* parent) : QTextBrowser(parent)
+{
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Base, QColor::fromRgb(ColorToQRgb(clInfoBk)));
+    colors.setColor(QPalette::Text, Qt::black);
+    colors.setColor(QPalette::Link, LinkColor);
+    setPalette(colors);
+    QFont font = ToQFont(TFont{QStringLiteral("MS Sans Serif"), 11, 0, clBlack});
+    font.setStyleStrategy(QFont::PreferDefault);
+    document()->setDefaultFont(font);
+    document()->setDefaultStyleSheet(
+        QStringLiteral("pre, code, tt { font-family: '%1'; }").arg(MapFaceName(QStringLiteral("Courier New"))));
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { ClickLink(link.toString()); });
+    connect(this, qOverload<const QUrl&>(&QTextBrowser::highlighted), this,
+            [this](const QUrl& link) { Highlight(link.toString()); });
+}
+
+void THTMLViewer::LoadFromString(const QString& html)
+{
+    hovered_.clear();
+    setHtml(html);
+}
+
+void THTMLViewer::ClickLink(const QString& target)
+{
+    bool handled = false;
+    if (OnHotSpotClick)
+        OnHotSpotClick(this, target, handled);
+    // Unhandled or not, the panel itself never navigates: it shows one document.
+}
+
+void THTMLViewer::Highlight(const QString& link)
+{
+    if (link == hovered_)
+        return;
+    if (!hovered_.isEmpty())
+        ColorLinks(hovered_, LinkColor);
+    hovered_ = link;
+    if (!link.isEmpty())
+        ColorLinks(link, HoverColor);
+}
+
+// Recolours the fragments of every anchor with this target.
+void THTMLViewer::ColorLinks(const QString& link, const QColor& color)
+{
+    QTextCharFormat format;
+    format.setForeground(color);
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment part = fragment.fragment();
+            if (!part.isValid() || part.charFormat().anchorHref() != link)
+                continue;
+            QTextCursor cursor(document());
+            cursor.setPosition(part.position());
+            cursor.setPosition(part.position() + part.length(), QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(format);
+        }
+}
