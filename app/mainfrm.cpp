@@ -121,6 +121,9 @@ void TForm1::CreatePanel2()
     SBarSliceWidth->setSingleStep(1);
     SBarSliceWidth->setPageStep(1);
     SBarSliceWidth->setFocusPolicy(Qt::StrongFocus);
+    // A scroll bar's keys move its content by default; here they move the value:
+    // right and up widen the slices, left and down narrow them.
+    SBarSliceWidth->setInvertedControls(false);
     connect(SBarSliceWidth, &QScrollBar::valueChanged, this, &TForm1::SBarSliceWidthChange);
 
     RGFunc = new QGroupBox(QStringLiteral("LX_Function"), Panel2);

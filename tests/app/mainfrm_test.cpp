@@ -1,0 +1,177 @@
+#include "app/aboutbox.h"
+#include "app/funccatalog.h"
+#include "app/mainfrm.h"
+#include "charting/graphpane.h"
+#include "html/htmlviewer.h"
+#include "platform/dialogs.h"
+#include "platform/shell.h"
+#include "widgets/dotmatrix.h"
+#include "widgets/numpanel.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<TGraphItem> ItemsOf(const TGraphPane& chart, TGraphItem::Kind kind)
+{
+    std::vector<TGraphItem> items;
+    for (const TGraphItem& item : chart.Items())
+        if (item.ItemKind == kind)
+            items.push_back(item);
+    return items;
+}
+
+// The real window on the offscreen platform, driven through its controls.
+class MainWindowTest : public testing::Test {
+protected:
+    MainWindowTest() : form(&about)
+    {
+        previousOpener = SetUrlOpener([this](const QString& address) { opened << address; });
+        previousBoxes = SetMessageBoxHandler([this](TMessageBoxKind, const QString& text) { boxes << text; });
+        form.show();
+    }
+    ~MainWindowTest() override
+    {
+        SetUrlOpener(previousOpener);
+        SetMessageBoxHandler(previousBoxes);
+    }
+    void ClickFunction(int index)
+    {
+        const QList<QRadioButton*> items = form.RGFunc->findChildren<QRadioButton*>();
+        items[index]->click();
+    }
+
+    TFrmAbout about;
+    TForm1 form;
+    QStringList opened, boxes;
+    TUrlOpener previousOpener;
+    TMessageBoxHandler previousBoxes;
+};
+
+TEST_F(MainWindowTest, StartsWithTheIncreasingLineInSlicesOfFifty)
+{
+    EXPECT_EQ(ItemsOf(*form.RC1, TGraphItem::Rectangle).size(), 20u);
+    EXPECT_EQ(form.RLArea->Text(), "432.5");
+    EXPECT_EQ(form.RLSoll->Text(), "450.0");
+    EXPECT_EQ(form.RCErr->Scale1Y()->RangeLow(), -20);
+    EXPECT_EQ(form.RCErr->Scale1Y()->RangeHigh(), 0);
+    EXPECT_EQ(form.RCErr->CrossHair1()->PosX(), 50);
+    EXPECT_EQ(form.RCErr->CrossHair1()->Mode(), chVert);
+    EXPECT_EQ(ItemsOf(*form.RCErr, TGraphItem::DrawTo).size(), 200u);
+    EXPECT_EQ(form.NLabSliceWIdth->DisplayedText(), "50");
+    EXPECT_EQ(form.size(), QSize(729, 621));
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(MainWindowTest, TheScrollbarRedrawsTheSumAndMovesOnlyTheCrossHair)
+{
+    const std::vector<TGraphItem> errorCurve(form.RCErr->Items().begin(), form.RCErr->Items().end());
+    const int errorPaints = form.RCErr->PaintCount();
+    form.SBarSliceWidth->setValue(7);
+    const auto slices = ItemsOf(*form.RC1, TGraphItem::Rectangle);
+    ASSERT_EQ(slices.size(), 143u);
+    EXPECT_EQ(slices.back().X1, 994);
+    EXPECT_EQ(slices.back().X2, 1000);
+    EXPECT_EQ(form.RLArea->Text(), "447.6");
+    EXPECT_EQ(form.NLabSliceWIdth->DisplayedText(), "7");
+    EXPECT_EQ(form.RCErr->CrossHair1()->PosX(), 7);
+    EXPECT_EQ(form.RCErr->PaintCount(), errorPaints) << "the error curve is not drawn again";
+    ASSERT_EQ(form.RCErr->Items().Count(), int(errorCurve.size()));
+    for (int i = 0; i < form.RCErr->Items().Count(); ++i)
+        EXPECT_EQ(form.RCErr->Items()[i].Y1, errorCurve[size_t(i)].Y1);
+
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(form.SBarSliceWidth, &right);
+    EXPECT_EQ(form.SBarSliceWidth->value(), 8) << "arrow keys move by one";
+    QKeyEvent pageUp(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+    QApplication::sendEvent(form.SBarSliceWidth, &pageUp);
+    EXPECT_EQ(form.SBarSliceWidth->value(), 9) << "page keys by one too";
+    EXPECT_EQ(form.RLArea->Text(), FormatArea(AreaValue(LeftSum(1, 9, 0, 1000))));
+}
+
+TEST_F(MainWindowTest, TheSemicircleHasFlatSlicesOutsideAndAnOutline)
+{
+    ClickFunction(3);
+    EXPECT_EQ(form.FunctionIndex(), 3);
+    for (const TGraphItem& slice : ItemsOf(*form.RC1, TGraphItem::Rectangle))
+        if (slice.X1 <= 100) {
+            EXPECT_EQ(slice.Y2, 0) << "slice at " << slice.X1;
+        }
+    const auto circles = ItemsOf(*form.RC1, TGraphItem::Ellipse);
+    ASSERT_EQ(circles.size(), 1u);
+    EXPECT_EQ(circles[0].X1, 500);
+    EXPECT_EQ(circles[0].X2, 400);
+    EXPECT_TRUE(circles[0].NoFill);
+    EXPECT_EQ(circles[0].Color, clBlue);
+    EXPECT_EQ(form.RLSoll->Text(), "2513.3");
+    EXPECT_EQ(form.RCErr->Scale1Y()->RangeLow(), -8);
+}
+
+TEST_F(MainWindowTest, ThePolynomialStartsAtTheOrigin)
+{
+    ClickFunction(4);
+    const TDisplayList& items = form.RC1->Items();
+    int start = 0;
+    while (start < items.Count() && items[start].ItemKind != TGraphItem::MoveTo)
+        ++start;
+    ASSERT_LT(start, items.Count());
+    EXPECT_EQ(items[start].X1, 0);
+    EXPECT_EQ(items[start].Y1, 0);
+    EXPECT_EQ(items.Count() - start - 1, 1000);
+    EXPECT_EQ(items[start + 1].ItemKind, TGraphItem::DrawTo);
+    EXPECT_NEAR(items[start + 1].Y1, 105.58601, 1e-9);
+    EXPECT_EQ(items[start + 1].LineWidth, 2);
+    EXPECT_EQ(form.RLSoll->Text(), "7325.5");
+}
+
+TEST_F(MainWindowTest, LinksAreHandledAndReachTheShellUnchanged)
+{
+    const QString link = QStringLiteral("https://example.org/a b?c=1&d=%41");
+    bool handled = false;
+    form.HTMLViewHotSpotClick(form.HTMLView, link, handled);
+    EXPECT_TRUE(handled);
+    form.HTMLView->LoadFromString(QStringLiteral("<p><a href=\"x.html\">x</a></p>"));
+    form.HTMLView->ClickLink(QStringLiteral("x.html"));
+    EXPECT_EQ(opened, (QStringList{link, QStringLiteral("x.html")}));
+}
+
+TEST_F(MainWindowTest, SnapshotShowsWhatTheWindowShows)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("window.png");
+    const int status = QProcess::execute(QStringLiteral(QUADRILO_BINARY),
+                                         {"--snapshot", file, "--function", "1", "--width", "50", "--tab", "2"});
+    ASSERT_EQ(status, 0);
+    const QImage snapshot(file);
+    ASSERT_EQ(snapshot.size(), QSize(729, 621));
+    form.PageControl1->setCurrentIndex(1);
+    const QImage window = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The crosshair column at width 50 and a point of the error curve.
+    const QPoint chartOrigin = form.RCErr->mapTo(&form, QPoint(0, 0));
+    const TPoint crossHair = form.RCErr->WorldToPixel(1, 50, -10);
+    const TPoint curve = form.RCErr->WorldToPixel(1, 1, form.RCErr->Items()[1].Y1);
+    for (const TPoint& p : {crossHair, curve, TPoint{crossHair.X, crossHair.Y + 1}}) {
+        const QPoint at = chartOrigin + QPoint(p.X, p.Y);
+        EXPECT_EQ(snapshot.pixel(at), window.pixel(at)) << at.x() << "," << at.y();
+    }
+    EXPECT_EQ(QRgbToColor(window.pixel(chartOrigin + QPoint(crossHair.X, 25))), clNavy) << "a dash of the crosshair";
+    EXPECT_EQ(QProcess::execute(QStringLiteral(QUADRILO_BINARY), {"--snapshot", file, "--width", "0"}), 2);
+}
+
+TEST_F(MainWindowTest, TheRadioItemsAreAPropertyForTheTranslator)
+{
+    EXPECT_EQ(form.property("RGFuncItems").toStringList().value(3), "LX_semicircle");
+    form.setProperty("RGFuncItems", QStringList{"a", "b", "c", "d", "e"});
+    EXPECT_EQ(form.RGFuncItems().value(4), "e");
+}
+
+} // namespace
