@@ -28,9 +28,18 @@ public:
     }
 };
 
+// Until the start-up sequence fills it in from the dictionary, the About box
+// shows the program's own name and version with the English texts.
+void FillAboutBox(TFrmAbout& about)
+{
+    about.SetProgramTexts(QStringLiteral("Quadrilo"), QStringLiteral("Version 1.0"), QString());
+    about.HomePageURL = QStringLiteral("https://quadrilo.org/");
+}
+
 int Snapshot(const TCommandLine& command, QTextStream& err)
 {
     TFrmAbout about;
+    FillAboutBox(about);
     TForm1 form(&about);
     form.Preset(command.Function, command.Width);
     form.show();
@@ -68,6 +77,7 @@ int main(int argc, char* argv[])
     if (command.Action == TCommandLine::Snapshot)
         return Snapshot(command, err);
     TFrmAbout about;
+    FillAboutBox(about);
     TForm1 form(&about);
     form.show();
     return application.exec();
