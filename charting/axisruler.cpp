@@ -84,13 +84,8 @@ void TAxisRuler::SetUserTickText(const QString& value) { Store(userTickText_, va
 
 void TAxisRuler::SetColorScheme(TColorScheme value)
 {
-    if (colorScheme_ == value)
-        return;
-    colorScheme_ = value;
-    const TFrameColors colors = FrameColorsOf(value);
-    frameShadowColor_ = colors.Shadow;
-    frameHighlightColor_ = colors.Highlight;
-    Redraw();
+    if (frame_.Set(value))
+        Redraw();
 }
 
 void TAxisRuler::SetDateFormat(const TDTLabel* value)
@@ -169,15 +164,11 @@ void TAxisRuler::resizeEvent(QResizeEvent*)
 
 void TAxisRuler::Assign(const QObject* source)
 {
-    const auto* other = qobject_cast<const TAxisRuler*>(source);
-    if (!other)
-        RaiseAssignError(source, this);
+    const auto* other = AssignSource<TAxisRuler>(source, this);
     frameStyle_ = other->frameStyle_;
     colorBackGnd_ = other->colorBackGnd_;
     colorScale_ = other->colorScale_;
-    frameShadowColor_ = other->frameShadowColor_;
-    frameHighlightColor_ = other->frameHighlightColor_;
-    colorScheme_ = other->colorScheme_;
+    frame_ = other->frame_;
     OnScaleTickDrawn = other->OnScaleTickDrawn;
     logarithmic_ = other->logarithmic_;
     mapping_ = other->mapping_;
@@ -359,8 +350,8 @@ void TAxisRuler::Paint()
         DrawScaleAndBaseLine(canvas, 0, 0);
         if (OnAfterScaleRendered)
             OnAfterScaleRendered(this, canvas);
-        DrawFrame(canvas, frameStyle_, 0, 0, width() - 1, height() - 1, frameHighlightColor_, clSilver,
-                  frameShadowColor_, FrameDarkColor(), FrameDarkColor());
+        DrawFrame(canvas, frameStyle_, 0, 0, width() - 1, height() - 1, frame_.Highlight, clSilver,
+                  frame_.Shadow, FrameDarkColor(), FrameDarkColor());
         target.Draw(offsetX, offsetY, opaqueImage_);
     }
     ++paintCount_;

@@ -63,7 +63,7 @@ public:
     DIdivaUnitAnchor CaptionAnchor() const { return captionAnchor_; }
     TColor ColorBackGnd() const { return colorBackGnd_; }
     TColor ColorScale() const { return colorScale_; }
-    TColorScheme ColorScheme() const { return colorScheme_; }
+    TColorScheme ColorScheme() const { return frame_.Scheme; }
     TDTLabel* DateFormat() const { return dateFormat_; }
     int DecPlaces() const { return decPlaces_; }
     const TFont& Font() const { return font_; }
@@ -126,8 +126,8 @@ public:
     void SetVisible(bool value);
 
     TColor FrameDarkColor() const { return clBlack; }
-    TColor FrameShadowColor() const { return frameShadowColor_; }
-    TColor FrameHighlightColor() const { return frameHighlightColor_; }
+    TColor FrameShadowColor() const { return frame_.Shadow; }
+    TColor FrameHighlightColor() const { return frame_.Highlight; }
 
     // Loading from a form: stored values are set between the two calls; painting
     // and the mapping wait for Loaded.
@@ -185,7 +185,6 @@ private:
     DIdivaUnitAnchor captionAnchor_ = uaSclTopLft;
     TColor colorBackGnd_ = clBtnFace;
     TColor colorScale_ = clBlack;
-    TColorScheme colorScheme_ = csBWG;
     TDTLabel* dateFormat_ = nullptr;
     int decPlaces_ = -2;
     TFont font_;
@@ -202,8 +201,7 @@ private:
     QString userTickText_;
     bool visible_ = true;
 
-    TColor frameShadowColor_ = clGray;
-    TColor frameHighlightColor_ = clWhite;
+    TFrameScheme frame_;
     TScaleGeometry geometry_{sctXB, 400, 400, 20, 20, 20, 20};
     TScaleMapping mapping_;
     std::vector<double> tickList_;

@@ -37,9 +37,7 @@ void TCrossHair::SetLayer(int value)
 
 void TCrossHair::Assign(const QObject* source)
 {
-    const auto* other = qobject_cast<const TCrossHair*>(source);
-    if (!other)
-        RaiseAssignError(source, this);
+    const auto* other = AssignSource<TCrossHair>(source, this);
     posX_ = other->posX_;
     posY_ = other->posY_;
     color_ = other->color_;

@@ -78,9 +78,7 @@ void TDTLabel::SetScaleDefaults()
 
 void TDTLabel::Assign(const QObject* source)
 {
-    const auto* other = qobject_cast<const TDTLabel*>(source);
-    if (!other)
-        RaiseAssignError(source, this);
+    const auto* other = AssignSource<TDTLabel>(source, this);
     timeFormat_ = other->timeFormat_;
     dateSeparator_ = other->dateSeparator_;
     timeSeparator_ = other->timeSeparator_;

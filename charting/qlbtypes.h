@@ -176,3 +176,22 @@ constexpr TFrameColors FrameColorsOf(TColorScheme scheme)
         ? TFrameColors{clBlack, clBtnShadow, clSilver, clBtnHighlight}
         : TFrameColors{clBlack, clGray, clSilver, clWhite};
 }
+
+// A control's colour scheme with the shadow and highlight colours it gives its frame.
+struct TFrameScheme {
+    TColorScheme Scheme = csBWG;
+    TColor Shadow = clGray;
+    TColor Highlight = clWhite;
+
+    // Takes the scheme's colours; false, changing nothing, when it is the scheme already.
+    bool Set(TColorScheme scheme)
+    {
+        if (scheme == Scheme)
+            return false;
+        Scheme = scheme;
+        const TFrameColors colors = FrameColorsOf(scheme);
+        Shadow = colors.Shadow;
+        Highlight = colors.Highlight;
+        return true;
+    }
+};

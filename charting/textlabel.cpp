@@ -35,9 +35,7 @@ void TCustomTextLabel::SetLayer(int value)
 
 void TCustomTextLabel::Assign(const QObject* source)
 {
-    const auto* other = qobject_cast<const TCustomTextLabel*>(source);
-    if (!other)
-        RaiseAssignError(source, this);
+    const auto* other = AssignSource<TCustomTextLabel>(source, this);
     posX_ = other->posX_;
     posY_ = other->posY_;
     layer_ = other->layer_;

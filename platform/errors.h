@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <stdexcept>
 #include <string>
-
-class QObject;
 
 // The platform's conversion error, raised when an object cannot take over the
 // settings of an object of another class.
@@ -14,3 +13,13 @@ public:
 
 // Raises "Cannot assign a <source class> to a <destination class>".
 [[noreturn]] void RaiseAssignError(const QObject* source, const QObject* destination);
+
+// The source of an Assign, as the class that can take its settings over; a
+// source of any other class raises EConvertError.
+template <class T> const T* AssignSource(const QObject* source, const QObject* destination)
+{
+    const T* typed = qobject_cast<const T*>(source);
+    if (!typed)
+        RaiseAssignError(source, destination);
+    return typed;
+}

@@ -106,13 +106,8 @@ void TDotMatrix::SetPosY(int value) { StoreAndPaint(posY_, value); }
 
 void TDotMatrix::SetColorScheme(TColorScheme value)
 {
-    if (colorScheme_ == value)
-        return;
-    colorScheme_ = value;
-    const TFrameColors colors = FrameColorsOf(value);
-    frameShadowColor_ = colors.Shadow;
-    frameHighlightColor_ = colors.Highlight;
-    Paint();
+    if (frame_.Set(value))
+        Paint();
 }
 
 void TDotMatrix::SetAutoCenter(bool value)
@@ -195,16 +190,12 @@ void TDotMatrix::SetOnScrollTimer(TNotifyEvent handler)
 
 void TDotMatrix::Assign(const QObject* source)
 {
-    const auto* other = qobject_cast<const TDotMatrix*>(source);
-    if (!other)
-        RaiseAssignError(source, this);
+    const auto* other = AssignSource<TDotMatrix>(source, this);
     frameStyle_ = other->frameStyle_;
     text_ = other->text_;
     colorLabBakG_ = other->colorLabBakG_;
     colorDotOn_ = other->colorDotOn_;
-    frameShadowColor_ = other->frameShadowColor_;
-    frameHighlightColor_ = other->frameHighlightColor_;
-    colorScheme_ = other->colorScheme_;
+    frame_ = other->frame_;
     Paint();
 }
 
@@ -363,7 +354,7 @@ void TDotMatrix::Paint()
 void TDotMatrix::DrawFrame(TCanvas& canvas) const
 {
     const int w = width(), h = height();
-    const TColor dark = FrameDarkColor(), shadow = frameShadowColor_, light = frameHighlightColor_;
+    const TColor dark = FrameDarkColor(), shadow = frame_.Shadow, light = frame_.Highlight;
     canvas.Pen() = TPen{};
     switch (frameStyle_) {
     case fsSimple: Polyline(canvas, shadow, {{0, 0}, {w - 1, 0}, {w - 1, h - 1}, {0, h - 1}, {0, 0}}); break;

@@ -68,7 +68,7 @@ public:
     TColor ColorDotOn() const { return colorDotOn_; }
     TColor ColorDotOff() const { return colorDotOff_; }
     TColor ColorLabBakG() const { return colorLabBakG_; }
-    TColorScheme ColorScheme() const { return colorScheme_; }
+    TColorScheme ColorScheme() const { return frame_.Scheme; }
     TFrameStyle FrameStyle() const { return frameStyle_; }
     TRDBlockMode CharBlockMode() const { return charBlockMode_; }
     bool Proportional() const { return proportional_; }
@@ -114,8 +114,8 @@ public:
     void Assign(const QObject* source);
 
     TColor FrameDarkColor() const { return clBlack; }
-    TColor FrameShadowColor() const { return frameShadowColor_; }
-    TColor FrameHighlightColor() const { return frameHighlightColor_; }
+    TColor FrameShadowColor() const { return frame_.Shadow; }
+    TColor FrameHighlightColor() const { return frame_.Highlight; }
     int ScrollOffsetX() const { return scrollOffsetX_; }
     int ScrollOffsetY() const { return scrollOffsetY_; }
     bool ScrollRunning() const { return scrollRunning_; }
@@ -156,7 +156,6 @@ private:
     TColor colorDotOn_ = clLime;
     TColor colorDotOff_ = 0x404040;
     TColor colorLabBakG_ = clBlack;
-    TColorScheme colorScheme_ = csBWG;
     TFrameStyle frameStyle_ = fsLowered;
     TRDBlockMode charBlockMode_ = rdbmOn;
     bool proportional_ = true;
@@ -171,8 +170,7 @@ private:
     TFont font_{QStringLiteral("default"), 11, 0, clWindowText};
     TNotifyEvent onScrollTimer_;
 
-    TColor frameShadowColor_ = clGray;
-    TColor frameHighlightColor_ = clWhite;
+    TFrameScheme frame_;
     int scrollOffsetX_ = 0;
     int scrollOffsetY_ = 0;
     int textWidthPx_ = 0;

@@ -60,20 +60,13 @@ void TNumPanel::SetLeftSpace(int value)
 
 void TNumPanel::SetColorScheme(TColorScheme value)
 {
-    if (colorScheme_ == value)
-        return;
-    colorScheme_ = value;
-    const TFrameColors colors = FrameColorsOf(value);
-    frameShadowColor_ = colors.Shadow;
-    frameHighlightColor_ = colors.Highlight;
-    Paint();
+    if (frame_.Set(value))
+        Paint();
 }
 
 void TNumPanel::Assign(const QObject* source)
 {
-    const auto* other = qobject_cast<const TNumPanel*>(source);
-    if (!other)
-        RaiseAssignError(source, this);
+    const auto* other = AssignSource<TNumPanel>(source, this);
     leftSpace_ = other->leftSpace_;
     empty_ = other->empty_;
     labelWidth_ = other->labelWidth_;
@@ -91,9 +84,7 @@ void TNumPanel::Assign(const QObject* source)
     colorLabText_ = other->colorLabText_;
     colorOutBakG_ = other->colorOutBakG_;
     colorOutText_ = other->colorOutText_;
-    frameShadowColor_ = other->frameShadowColor_;
-    frameHighlightColor_ = other->frameHighlightColor_;
-    colorScheme_ = other->colorScheme_;
+    frame_ = other->frame_;
     format_.DisplayType = other->format_.DisplayType;
     Paint();
 }
@@ -109,17 +100,17 @@ void TNumPanel::DrawValueField(TCanvas& canvas) const
     canvas.Brush() = TBrush{colorLabBakG_, bsSolid};
     canvas.Pen() = TPen{};
     if (frameStyle_ == fsNone || frameStyle_ == fsSimple) {
-        canvas.Pen().Color = frameStyle_ == fsNone ? colorLabBakG_ : frameShadowColor_;
+        canvas.Pen().Color = frameStyle_ == fsNone ? colorLabBakG_ : frame_.Shadow;
         canvas.Rectangle(ls, 0, ls + lw + 2, h);
         return;
     }
-    canvas.Pen().Color = frameStyle_ == fsEmbossed ? frameHighlightColor_ : frameShadowColor_;
+    canvas.Pen().Color = frameStyle_ == fsEmbossed ? frame_.Highlight : frame_.Shadow;
     canvas.Rectangle(ls, 0, ls + lw + 2, h - 1);
-    TColor inner = FrameDarkColor(), outer = frameHighlightColor_;
+    TColor inner = FrameDarkColor(), outer = frame_.Highlight;
     switch (frameStyle_) {
-    case fsRaised: inner = frameHighlightColor_, outer = FrameDarkColor(); break;
-    case fsEmbossed: inner = outer = frameShadowColor_; break;
-    case fsEngraved: inner = outer = frameHighlightColor_; break;
+    case fsRaised: inner = frame_.Highlight, outer = FrameDarkColor(); break;
+    case fsEmbossed: inner = outer = frame_.Shadow; break;
+    case fsEngraved: inner = outer = frame_.Highlight; break;
     default: break;
     }
     const TPoint innerLine[] = {{ls + 1, h - 3}, {ls + 1, 1}, {ls + lw + 1, 1}};

@@ -62,7 +62,7 @@ public:
     TColor ColorLabText() const { return colorLabText_; }
     TColor ColorOutBakG() const { return colorOutBakG_; }
     TColor ColorOutText() const { return colorOutText_; }
-    TColorScheme ColorScheme() const { return colorScheme_; }
+    TColorScheme ColorScheme() const { return frame_.Scheme; }
     TFrameStyle FrameStyle() const { return frameStyle_; }
     const TFont& Font() const { return font_; }
 
@@ -97,8 +97,8 @@ public:
     void Assign(const QObject* source);
 
     TColor FrameDarkColor() const { return clBlack; }
-    TColor FrameShadowColor() const { return frameShadowColor_; }
-    TColor FrameHighlightColor() const { return frameHighlightColor_; }
+    TColor FrameShadowColor() const { return frame_.Shadow; }
+    TColor FrameHighlightColor() const { return frame_.Highlight; }
 
     // The text the value field shows after the last paint (empty when Empty).
     QString DisplayedText() const { return displayedText_; }
@@ -131,11 +131,9 @@ private:
     TColor colorLabText_ = clBlack;
     TColor colorOutBakG_ = clBtnFace;
     TColor colorOutText_ = clBlack;
-    TColorScheme colorScheme_ = csBWG;
     TFrameStyle frameStyle_ = fsLowered;
     TFont font_;
-    TColor frameShadowColor_ = clGray;
-    TColor frameHighlightColor_ = clWhite;
+    TFrameScheme frame_;
 
     QString displayedText_;
     TBitmap image_;
