@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -159,13 +160,15 @@ void TForm1::CreateCharts()
     auto* tab2 = new QWidget;
     PageControl1->addTab(tab1, QStringLiteral("LX_Quadrilo"));
     PageControl1->addTab(tab2, QStringLiteral("LX_Error Function"));
-    // The charts fill their pages.
-    const QSize page = PageControl1->size() - QSize(8, 31);
     RC1 = new TGraphPane(tab1);
-    RC1->SetBounds(0, 0, page.width(), page.height());
-    SetUpSimulationChart(*RC1, QStringLiteral("x"), QStringLiteral("y"), 1000, 0, 1);
     RCErr = new TGraphPane(tab2);
-    RCErr->SetBounds(0, 0, page.width(), page.height());
+    // Each chart fills its page, whatever the size the style gives the pages.
+    for (auto [page, chart] : {std::pair{tab1, RC1}, std::pair{tab2, RCErr}}) {
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(chart);
+    }
+    SetUpSimulationChart(*RC1, QStringLiteral("x"), QStringLiteral("y"), 1000, 0, 1);
     SetUpSimulationChart(*RCErr, QStringLiteral("LX_Slice Width"), QStringLiteral("LX_% Error"), 200, -1200, 200);
     SetUpErrorCrossHair(*RCErr);
     PageControl1->setCurrentIndex(0);
