@@ -248,19 +248,19 @@ double TAxisRuler::TickValue(int n) const
 void TAxisRuler::DrawScaleOf(TCanvas& canvas, int base)
 {
     canvas.Brush().Style = transparent_ ? bsClear : bsSolid;
-    TScaleSpec spec;
-    spec.RangeLow = rangeLow_;
-    spec.RangeHigh = rangeHigh_;
-    spec.Horizontal = geometry_.IsHorizontal();
-    spec.Logarithmic = logarithmic_;
-    spec.LabelType = labelType_;
-    spec.DecPlaces = decPlaces_;
-    spec.MinTicks = minTicks_;
-    spec.ShortTicks = shortTicks_;
-    spec.UserTickText = userTickText_;
-    spec.ScaleInscript = scaleInscript_;
-    spec.DateFormat = dateFormat_;
-    const TScaleLayout layout = LayoutScale(spec);
+    TScaleSettings scale;
+    scale.RangeLow = rangeLow_;
+    scale.RangeHigh = rangeHigh_;
+    scale.Horizontal = geometry_.IsHorizontal();
+    scale.Logarithmic = logarithmic_;
+    scale.LabelType = labelType_;
+    scale.DecPlaces = decPlaces_;
+    scale.MinTicks = minTicks_;
+    scale.ShortTicks = shortTicks_;
+    scale.UserTickText = userTickText_;
+    scale.ScaleInscript = scaleInscript_;
+    scale.DateFormat = dateFormat_;
+    const TScaleLayout layout = LayoutScale(scale);
     tickList_ = layout.TickList();
 
     TScaleDrawing drawing;

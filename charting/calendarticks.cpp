@@ -61,7 +61,7 @@ QString TimePattern(const TimeMode& mode, const TDTLabel& format)
     return pattern.replace(QLatin1Char('S'), format.TimeSeparator());
 }
 
-void LayoutTimeMode(const TScaleSpec& spec, const TDTLabel& format, const TimeMode& mode, double daysPerTick,
+void LayoutTimeMode(const TScaleSettings& scale, const TDTLabel& format, const TimeMode& mode, double daysPerTick,
                     TScaleCollector& ticks)
 {
     size_t index = 0;
@@ -73,25 +73,25 @@ void LayoutTimeMode(const TScaleSpec& spec, const TDTLabel& format, const TimeMo
     const double unit = 1 / mode.UnitsPerDay;
     // Positions count in whole units from midnight of the first day, so that
     // "a multiple of the major step" is exact.
-    const double midnight = std::floor(spec.RangeLow);
-    const double lowUnits = (spec.RangeLow - midnight) * mode.UnitsPerDay;
+    const double midnight = std::floor(scale.RangeLow);
+    const double lowUnits = (scale.RangeLow - midnight) * mode.UnitsPerDay;
     int64_t units = int64_t(std::ceil(lowUnits / double(major) - 1e-9)) * major;
-    if (spec.ShortTicks)
-        while (units * unit + midnight > spec.RangeLow + Tolerance)
+    if (scale.ShortTicks)
+        while (units * unit + midnight > scale.RangeLow + Tolerance)
             units -= shortStep;
-    const int64_t scanStep = spec.ShortTicks ? shortStep : major;
+    const int64_t scanStep = scale.ShortTicks ? shortStep : major;
     const QString timePattern = TimePattern(mode, format);
     const QString datePattern = format.DatePattern();
     int lastDay = 0;
     bool dateWritten = false;
     for (; !ticks.Full(); units += scanStep) {
         const double v = midnight + units * unit;
-        if (!(v - spec.RangeHigh < Tolerance))
+        if (!(v - scale.RangeHigh < Tolerance))
             break;
-        if (v < spec.RangeLow - Tolerance)
+        if (v < scale.RangeLow - Tolerance)
             continue;
         TScaleTick tick = MakeTick(v, false, false, true);
-        if (!spec.ShortTicks || units % major == 0) {
+        if (!scale.ShortTicks || units % major == 0) {
             tick.Major = tick.Labelled = true;
             tick.Label = DateTimeText(timePattern, v);
             const int day = PartsOf(v).Day;
@@ -114,7 +114,7 @@ int64_t Modulo(int64_t value, int64_t divisor)
     return remainder < 0 ? remainder + divisor : remainder;
 }
 
-void LayoutDays(const TScaleSpec& spec, const TDTLabel& format, double daysPerTick, TScaleCollector& ticks)
+void LayoutDays(const TScaleSettings& scale, const TDTLabel& format, double daysPerTick, TScaleCollector& ticks)
 {
     static constexpr std::array<int, 6> majors = {1, 2, 3, 7, 14, 28};
     int major = 1;
@@ -123,19 +123,19 @@ void LayoutDays(const TScaleSpec& spec, const TDTLabel& format, double daysPerTi
             major = candidate;
     const int shortStep = major >= 14 ? 7 : 1;
     TDateTime januaryFirst = 0;
-    TryEncodeDate(PartsOf(spec.RangeLow).Year, 1, 1, januaryFirst);
-    const double start = januaryFirst + std::floor((spec.RangeLow - januaryFirst) / major) * major;
+    TryEncodeDate(PartsOf(scale.RangeLow).Year, 1, 1, januaryFirst);
+    const double start = januaryFirst + std::floor((scale.RangeLow - januaryFirst) / major) * major;
     const int64_t phase = Modulo(std::llround(start), major);
-    const int scanStep = spec.ShortTicks ? shortStep : major;
+    const int scanStep = scale.ShortTicks ? shortStep : major;
     const QString pattern = format.DatePattern();
     for (int k = 0; !ticks.Full(); ++k) {
         const double v = start + double(k) * scanStep;
-        if (!(v - spec.RangeHigh < Tolerance))
+        if (!(v - scale.RangeHigh < Tolerance))
             break;
-        if (v < spec.RangeLow - Tolerance)
+        if (v < scale.RangeLow - Tolerance)
             continue;
         TScaleTick tick = MakeTick(v, true, true, true);
-        if (spec.ShortTicks && Modulo(std::llround(v), major) != phase)
+        if (scale.ShortTicks && Modulo(std::llround(v), major) != phase)
             tick.Major = tick.Labelled = false;
         else
             tick.Label = DateTimeText(pattern, v);
@@ -153,58 +153,58 @@ QString MonthPattern(const TDTLabel& format)
                                           : month + format.QuotedSeparator() + year;
 }
 
-void LayoutMonths(const TScaleSpec& spec, const TDTLabel& format, TScaleCollector& ticks)
+void LayoutMonths(const TScaleSettings& scale, const TDTLabel& format, TScaleCollector& ticks)
 {
-    const double monthsPerTick = (spec.RangeHigh - spec.RangeLow) / 30.4375 / spec.MinTicks;
+    const double monthsPerTick = (scale.RangeHigh - scale.RangeLow) / 30.4375 / scale.MinTicks;
     int step = 1;
     for (int candidate : {1, 2, 3, 4, 6})
         if (NotAbove(candidate, monthsPerTick))
             step = candidate;
-    const TDateParts low = PartsOf(spec.RangeLow);
+    const TDateParts low = PartsOf(scale.RangeLow);
     int year = low.Year, month = low.Month;
     auto advance = [&year, &month](int months) {
         month += months;
         year += (month - 1) / 12;
         month = (month - 1) % 12 + 1;
     };
-    if (step > 1 && !spec.ShortTicks)
+    if (step > 1 && !scale.ShortTicks)
         while (month % step != 1)
             advance(1);
     const QString pattern = MonthPattern(format);
     while (year <= 9999 && !ticks.Full()) {
         const double v = FirstOfMonth(year, month);
-        if (!(v - spec.RangeHigh < Tolerance))
+        if (!(v - scale.RangeHigh < Tolerance))
             break;
-        if (v >= spec.RangeLow - Tolerance) {
+        if (v >= scale.RangeLow - Tolerance) {
             TScaleTick tick = MakeTick(v, true, true, true);
-            if (spec.ShortTicks && step > 1 && month % step != 1)
+            if (scale.ShortTicks && step > 1 && month % step != 1)
                 tick.Major = tick.Labelled = false;
             else
                 tick.Label = DateTimeText(pattern, v);
             ticks.Add(tick);
         }
-        advance(spec.ShortTicks ? 1 : step);
+        advance(scale.ShortTicks ? 1 : step);
     }
 }
 
-void LayoutYears(const TScaleSpec& spec, const TDTLabel& format, TScaleCollector& ticks)
+void LayoutYears(const TScaleSettings& scale, const TDTLabel& format, TScaleCollector& ticks)
 {
-    const double yearsPerTick = std::max(1.0, (spec.RangeHigh - spec.RangeLow) / 365.25 / spec.MinTicks);
+    const double yearsPerTick = std::max(1.0, (scale.RangeHigh - scale.RangeLow) / 365.25 / scale.MinTicks);
     const double e = std::log10(yearsPerTick);
     const double mantissa = std::pow(10.0, e - std::trunc(e));
     const int f = mantissa >= 5 ? 5 : mantissa >= 2 ? 2 : 1;
     const int major = int(std::lround(std::pow(10.0, std::trunc(e)) * f));
-    const int scanStep = !spec.ShortTicks || major <= 1 ? major : int(std::lround(double(major) / (f == 5 ? 5 : 2)));
-    const int lowYear = PartsOf(spec.RangeLow).Year;
+    const int scanStep = !scale.ShortTicks || major <= 1 ? major : int(std::lround(double(major) / (f == 5 ? 5 : 2)));
+    const int lowYear = PartsOf(scale.RangeLow).Year;
     int year = (lowYear + scanStep - 1) / scanStep * scanStep;
-    if (year == lowYear && spec.RangeLow > FirstOfMonth(lowYear, 1) + Tolerance)
+    if (year == lowYear && scale.RangeLow > FirstOfMonth(lowYear, 1) + Tolerance)
         year += scanStep;
     for (; year <= 9999 && !ticks.Full(); year += scanStep) {
         const double v = FirstOfMonth(year, 1);
-        if (!(v - spec.RangeHigh < Tolerance))
+        if (!(v - scale.RangeHigh < Tolerance))
             break;
         TScaleTick tick = MakeTick(v, true, true, true);
-        if (spec.ShortTicks && year % major != 0) {
+        if (scale.ShortTicks && year % major != 0) {
             tick.Major = tick.Labelled = false;
         } else if (format.YearLength() == ylYY) {
             tick.Label = QStringLiteral("%1").arg(year % 100, 2, 10, QLatin1Char('0'));
@@ -222,37 +222,37 @@ QStringList Message(bool horizontal, const QStringList& verticalLines)
 
 } // namespace
 
-TScaleLayout LayoutCalendarScale(const TScaleSpec& spec)
+TScaleLayout LayoutCalendarScale(const TScaleSettings& scale)
 {
     TScaleLayout layout;
     TDTLabel defaults;
-    if (!spec.DateFormat)
+    if (!scale.DateFormat)
         defaults.SetScaleDefaults();
-    const TDTLabel& format = spec.DateFormat ? *spec.DateFormat : defaults;
+    const TDTLabel& format = scale.DateFormat ? *scale.DateFormat : defaults;
 
-    if (!(spec.RangeHigh >= spec.RangeLow && spec.RangeLow >= MinCalendarValue && spec.RangeHigh <= MaxCalendarValue)) {
-        layout.Message = Message(spec.Horizontal, {QStringLiteral("invalid"), QStringLiteral("DateTime"), QStringLiteral("scale")});
+    if (!(scale.RangeHigh >= scale.RangeLow && scale.RangeLow >= MinCalendarValue && scale.RangeHigh <= MaxCalendarValue)) {
+        layout.Message = Message(scale.Horizontal, {QStringLiteral("invalid"), QStringLiteral("DateTime"), QStringLiteral("scale")});
         return layout;
     }
     const QStringList belowOneSecond = {QStringLiteral("DateTime"), QStringLiteral("range is"),
                                         QStringLiteral("below 1"), QStringLiteral("second")};
-    const double p = (spec.RangeHigh - spec.RangeLow) / spec.MinTicks;
+    const double p = (scale.RangeHigh - scale.RangeLow) / scale.MinTicks;
     TScaleCollector ticks(layout);
-    if (p <= 1.1574e-7 || (p <= 1.1574e-5 && spec.Horizontal))
-        layout.Message = Message(spec.Horizontal, belowOneSecond);
+    if (p <= 1.1574e-7 || (p <= 1.1574e-5 && scale.Horizontal))
+        layout.Message = Message(scale.Horizontal, belowOneSecond);
     else if (p <= 1.1574e-5)
-        LayoutTimeMode(spec, format, SubSecondMode, p, ticks);
+        LayoutTimeMode(scale, format, SubSecondMode, p, ticks);
     else if (p <= 6.9444e-4)
-        LayoutTimeMode(spec, format, SecondsMode, p, ticks);
+        LayoutTimeMode(scale, format, SecondsMode, p, ticks);
     else if (p <= 0.041667)
-        LayoutTimeMode(spec, format, MinutesMode, p, ticks);
+        LayoutTimeMode(scale, format, MinutesMode, p, ticks);
     else if (p <= 1)
-        LayoutTimeMode(spec, format, HoursMode, p, ticks);
+        LayoutTimeMode(scale, format, HoursMode, p, ticks);
     else if (p <= 30)
-        LayoutDays(spec, format, p, ticks);
+        LayoutDays(scale, format, p, ticks);
     else if (p > 366)
-        LayoutYears(spec, format, ticks);
+        LayoutYears(scale, format, ticks);
     else
-        LayoutMonths(spec, format, ticks);
+        LayoutMonths(scale, format, ticks);
     return layout;
 }

@@ -13,7 +13,7 @@ struct AxisPlacement {
     DIdivaUnitAnchor Anchor = uaSclCenter;
 };
 
-struct LayoutSpec {
+struct LayoutPlan {
     int Left, Right, Top, Bottom;
     int CaptionX, CaptionY;
     TAlignment CaptionAlignment;
@@ -41,56 +41,56 @@ AxisPlacement SecondRowXAxis(int scalePos, DIdivaLocationHoriz location, int cap
 constexpr AxisPlacement HiddenX{false, slBottom, 0, 10, 100, taCenter, uaSclCenter};
 constexpr AxisPlacement HiddenY{false, slLeft, 0, 10, 100, taRightJustify, uaSclTopLft};
 
-LayoutSpec Layout(TrcLayout layout)
+LayoutPlan Layout(TrcLayout layout)
 {
-    LayoutSpec spec{50, 20, 24, 40, 0, -16, taRightJustify, cahChartRight, {XAxis(), HiddenX, HiddenX, HiddenX},
+    LayoutPlan plan{50, 20, 24, 40, 0, -16, taRightJustify, cahChartRight, {XAxis(), HiddenX, HiddenX, HiddenX},
                     {YAxis(), HiddenY, HiddenY, HiddenY}};
     switch (layout) {
     case rcl_X1Bottom_Y1Left:
-        spec.Top = 20;
-        spec.Y[0] = {true, slLeft, 0, 0, -16, taLeftJustify, uaSclTopLft};
+        plan.Top = 20;
+        plan.Y[0] = {true, slLeft, 0, 0, -16, taLeftJustify, uaSclTopLft};
         break;
     case rcl_X1Bottom_Y4Left:
-        spec.Left += 50;
-        spec.Y[3] = YAxis(150);
+        plan.Left += 50;
+        plan.Y[3] = YAxis(150);
         [[fallthrough]];
     case rcl_X1Bottom_Y3Left:
-        spec.Left += 50;
-        spec.Y[2] = YAxis(100);
+        plan.Left += 50;
+        plan.Y[2] = YAxis(100);
         [[fallthrough]];
     case rcl_X1Bottom_Y2Left:
-        spec.Left += 50;
-        spec.Y[1] = YAxis(50);
+        plan.Left += 50;
+        plan.Y[1] = YAxis(50);
         break;
     case rcl_X1Bottom_Y2Both:
-        spec.Right = 50;
-        spec.CaptionY = -20;
-        spec.CaptionAlignment = taCenter;
-        spec.AnchorHoriz = cahChartCenter;
-        spec.Y[1] = YAxis(0, slRight);
+        plan.Right = 50;
+        plan.CaptionY = -20;
+        plan.CaptionAlignment = taCenter;
+        plan.AnchorHoriz = cahChartCenter;
+        plan.Y[1] = YAxis(0, slRight);
         break;
     case rcl_X2Bottom_Y2Left:
-        spec.Left = 100;
-        spec.Bottom = 70;
-        spec.X[0] = SecondRowXAxis(0, slBottom, 7);
-        spec.X[1] = SecondRowXAxis(30, slBottom, 7);
-        spec.Y[1] = YAxis(50);
+        plan.Left = 100;
+        plan.Bottom = 70;
+        plan.X[0] = SecondRowXAxis(0, slBottom, 7);
+        plan.X[1] = SecondRowXAxis(30, slBottom, 7);
+        plan.Y[1] = YAxis(50);
         break;
     case rcl_X2Both_Y2Both:
-        spec.Right = 50;
-        spec.Top = 48;
-        spec.CaptionY = -46;
-        spec.CaptionAlignment = taCenter;
-        spec.AnchorHoriz = cahChartCenter;
-        spec.X[0] = SecondRowXAxis(0, slBottom, 7);
-        spec.X[1] = SecondRowXAxis(0, slTop, -24);
-        spec.Y[0] = YAxis(0, slLeft, -40);
-        spec.Y[1] = YAxis(0, slRight, -40);
-        spec.Y[2].CaptionX = spec.Y[3].CaptionX = 0;
-        spec.Y[2].CaptionY = spec.Y[3].CaptionY = -23;
+        plan.Right = 50;
+        plan.Top = 48;
+        plan.CaptionY = -46;
+        plan.CaptionAlignment = taCenter;
+        plan.AnchorHoriz = cahChartCenter;
+        plan.X[0] = SecondRowXAxis(0, slBottom, 7);
+        plan.X[1] = SecondRowXAxis(0, slTop, -24);
+        plan.Y[0] = YAxis(0, slLeft, -40);
+        plan.Y[1] = YAxis(0, slRight, -40);
+        plan.Y[2].CaptionX = plan.Y[3].CaptionX = 0;
+        plan.Y[2].CaptionY = plan.Y[3].CaptionY = -23;
         break;
     }
-    return spec;
+    return plan;
 }
 
 void Place(DIdivaProps& scale, const AxisPlacement& placement)
@@ -110,22 +110,22 @@ void TCustomGraphPane::SetStandardLayout(TrcLayout value)
     const bool previous = suppressed_;
     suppressed_ = true;
     standardLayout_ = value;
-    const LayoutSpec spec = Layout(value);
-    marginLeft_ = spec.Left;
-    marginRight_ = spec.Right;
-    marginTop_ = spec.Top;
-    marginBottom_ = spec.Bottom;
-    captionPosX_ = spec.CaptionX;
-    captionPosY_ = spec.CaptionY;
-    captionAlignment_ = spec.CaptionAlignment;
-    captionAnchorHoriz_ = spec.AnchorHoriz;
+    const LayoutPlan plan = Layout(value);
+    marginLeft_ = plan.Left;
+    marginRight_ = plan.Right;
+    marginTop_ = plan.Top;
+    marginBottom_ = plan.Bottom;
+    captionPosX_ = plan.CaptionX;
+    captionPosY_ = plan.CaptionY;
+    captionAlignment_ = plan.CaptionAlignment;
+    captionAnchorHoriz_ = plan.AnchorHoriz;
     captionAnchorVert_ = cavChartTop;
     ResizeDataBitmap();
     for (int n = 1; n <= 4; ++n) {
-        ScaleX(n)->SetScaleLocation(DIdivaLocationHoriz(spec.X[size_t(n - 1)].Location));
-        Place(*ScaleX(n), spec.X[size_t(n - 1)]);
-        ScaleY(n)->SetScaleLocation(DIdivaLocationVert(spec.Y[size_t(n - 1)].Location));
-        Place(*ScaleY(n), spec.Y[size_t(n - 1)]);
+        ScaleX(n)->SetScaleLocation(DIdivaLocationHoriz(plan.X[size_t(n - 1)].Location));
+        Place(*ScaleX(n), plan.X[size_t(n - 1)]);
+        ScaleY(n)->SetScaleLocation(DIdivaLocationVert(plan.Y[size_t(n - 1)].Location));
+        Place(*ScaleY(n), plan.Y[size_t(n - 1)]);
     }
     for (int n = 5; n <= LayerCount; ++n) {
         ScaleX(n)->SetVisible(false);

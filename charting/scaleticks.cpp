@@ -18,42 +18,42 @@ std::vector<double> TScaleLayout::TickList() const
 namespace {
 
 // Number labels end as user texts or inside the inscription.
-QString FinishedLabel(const TScaleSpec& spec, TScaleCollector& ticks, const QString& label)
+QString FinishedLabel(const TScaleSettings& scale, TScaleCollector& ticks, const QString& label)
 {
     const int n = ticks.NextLabelNumber();
-    return spec.LabelType == ftUserText ? UserTickItem(spec.UserTickText, n) : ApplyInscription(spec.ScaleInscript, label);
+    return scale.LabelType == ftUserText ? UserTickItem(scale.UserTickText, n) : ApplyInscription(scale.ScaleInscript, label);
 }
 
-void LayoutLinear(const TScaleSpec& spec, TScaleCollector& ticks)
+void LayoutLinear(const TScaleSettings& scale, TScaleCollector& ticks)
 {
-    const TTickStep ts = TickStep(spec.MinTicks, spec.RangeHigh, spec.RangeLow);
+    const TTickStep ts = TickStep(scale.MinTicks, scale.RangeHigh, scale.RangeLow);
     // A step below the resolution of the values could not move from one tick to the next.
     if (ts.Step == 0 || !std::isfinite(ts.Step) || !std::isfinite(ts.First) || ts.First + ts.Step == ts.First)
         return;
     const double sign = ts.Step > 0 ? 1 : -1;
-    const double range = spec.RangeHigh - spec.RangeLow;
+    const double range = scale.RangeHigh - scale.RangeLow;
 
     const double shortStep = ts.Step / ts.Subdivisions;
     const double start = ts.First - ts.Step;
-    if (spec.ShortTicks && start + shortStep != start) {
+    if (scale.ShortTicks && start + shortStep != start) {
         for (int k = 0; k < MaxScaleTicks && !ticks.Full(); ++k) {
             const double v = start + k * shortStep;
-            if (sign * (v - spec.RangeHigh) > 0.001 * std::fabs(shortStep))
+            if (sign * (v - scale.RangeHigh) > 0.001 * std::fabs(shortStep))
                 break;
             // A thousandth of a short step absorbs the rounding of the step itself.
-            if (sign * (v - spec.RangeLow) >= -0.001 * std::fabs(shortStep))
+            if (sign * (v - scale.RangeLow) >= -0.001 * std::fabs(shortStep))
                 ticks.Add(MakeTick(v, false, false, true));
         }
     }
 
-    const int decimals = AutoDecimals(spec.DecPlaces, spec.RangeHigh, spec.RangeLow);
+    const int decimals = AutoDecimals(scale.DecPlaces, scale.RangeHigh, scale.RangeLow);
     // The short-tick pass already recorded the major positions of a horizontal scale.
-    const bool record = !spec.Horizontal || !spec.ShortTicks;
+    const bool record = !scale.Horizontal || !scale.ShortTicks;
     for (int k = 0; k < MaxScaleTicks && !ticks.Full(); ++k) {
         const double v = ts.First + k * ts.Step;
-        if (sign * (v - spec.RangeHigh) > 0.001 * std::fabs(ts.Step))
+        if (sign * (v - scale.RangeHigh) > 0.001 * std::fabs(ts.Step))
             break;
-        TScaleTick tick = MakeTick(v, true, spec.LabelType != ftNoFigs, record);
+        TScaleTick tick = MakeTick(v, true, scale.LabelType != ftNoFigs, record);
         if (tick.Labelled) {
             QString label;
             if (std::fabs(v / range) < 1e-14)
@@ -61,18 +61,18 @@ void LayoutLinear(const TScaleSpec& spec, TScaleCollector& ticks)
                                                    : QString::fromLatin1(decimals != 0 ? "0.0" : "0");
             else
                 label = TickLabelText(decimals, v);
-            tick.Label = FinishedLabel(spec, ticks, label);
+            tick.Label = FinishedLabel(scale, ticks, label);
         }
         ticks.Add(tick);
     }
 }
 
-QString LogLabel(const TScaleSpec& spec, int decimals, double v, bool decade)
+QString LogLabel(const TScaleSettings& scale, int decimals, double v, bool decade)
 {
-    if (spec.DecPlaces == -3)
+    if (scale.DecPlaces == -3)
         return decade ? TickLabelText(0, std::round(std::log10(v))) : QString();
     QString text = TickLabelText(decimals, v);
-    if (spec.DecPlaces == -2 && text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+    if (scale.DecPlaces == -2 && text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
         while (text.endsWith(QLatin1Char('0')))
             text.chop(1);
         if (text.endsWith(QLatin1Char('.')))
@@ -81,25 +81,25 @@ QString LogLabel(const TScaleSpec& spec, int decimals, double v, bool decade)
     return text;
 }
 
-void LayoutLogarithmic(const TScaleSpec& spec, TScaleCollector& ticks)
+void LayoutLogarithmic(const TScaleSettings& scale, TScaleCollector& ticks)
 {
-    const double lo = std::min(spec.RangeLow, spec.RangeHigh), hi = std::max(spec.RangeLow, spec.RangeHigh);
+    const double lo = std::min(scale.RangeLow, scale.RangeHigh), hi = std::max(scale.RangeLow, scale.RangeHigh);
     if (!(lo > 0))
         return;
-    const double decades = std::fabs(std::log10(spec.RangeHigh / spec.RangeLow));
+    const double decades = std::fabs(std::log10(scale.RangeHigh / scale.RangeLow));
     if (decades < 1) {
-        LayoutLinear(spec, ticks);
+        LayoutLinear(scale, ticks);
         return;
     }
-    const int decimals = AutoLogDecimals(spec.DecPlaces, hi, lo);
-    const bool withTwoAndFive = spec.MinTicks > decades + 0.5;
+    const int decimals = AutoLogDecimals(scale.DecPlaces, hi, lo);
+    const bool withTwoAndFive = scale.MinTicks > decades + 0.5;
     const double base = std::pow(10.0, std::floor(std::log10(lo * 0.999999999)));
     auto add = [&](double v, bool labelled, bool decade) {
         if (!(lo < v / 0.999999999 && hi > v * 0.999999999))
             return;
-        TScaleTick tick = MakeTick(v, labelled || !spec.Horizontal, labelled, true);
+        TScaleTick tick = MakeTick(v, labelled || !scale.Horizontal, labelled, true);
         if (labelled)
-            tick.Label = FinishedLabel(spec, ticks, LogLabel(spec, decimals, v, decade));
+            tick.Label = FinishedLabel(scale, ticks, LogLabel(scale, decimals, v, decade));
         ticks.Add(tick);
     };
     for (double m = 1; !ticks.Full(); m *= 10) {
@@ -108,7 +108,7 @@ void LayoutLogarithmic(const TScaleSpec& spec, TScaleCollector& ticks)
         if (withTwoAndFive) {
             add(2 * decade, true, false);
             add(5 * decade, true, false);
-            if (spec.ShortTicks)
+            if (scale.ShortTicks)
                 for (int factor : {3, 4, 6, 7, 8, 9})
                     add(factor * decade, false, false);
         }
@@ -131,24 +131,24 @@ constexpr std::array<TimeStep, 28> TimeSteps = {{
 
 // Elapsed seconds; false when the tick interval would be a day or more, or
 // below a millisecond, and the scale is drawn as numbers instead.
-bool LayoutElapsedTime(const TScaleSpec& spec, TScaleCollector& ticks)
+bool LayoutElapsedTime(const TScaleSettings& scale, TScaleCollector& ticks)
 {
-    const double range = spec.RangeHigh - spec.RangeLow;
+    const double range = scale.RangeHigh - scale.RangeLow;
     int index = 28;
-    while (index > 0 && std::fabs(range) / spec.MinTicks < TimeSteps[size_t(index - 1)].Seconds)
+    while (index > 0 && std::fabs(range) / scale.MinTicks < TimeSteps[size_t(index - 1)].Seconds)
         --index;
     if (index == 28 || index == 0)
         return false;
-    const double sign = spec.RangeLow < spec.RangeHigh ? 1 : -1;
+    const double sign = scale.RangeLow < scale.RangeHigh ? 1 : -1;
     const double step = sign * TimeSteps[size_t(index - 1)].Seconds;
     const double shortStep = step / TimeSteps[size_t(index - 1)].Subdivisions;
     const int count = int(std::min<double>(std::trunc(range / shortStep) + 5, MaxScaleTicks));
-    const double first = std::trunc(spec.RangeLow / step / 0.999999999) * step;
-    const double lowLimit = spec.RangeLow >= 0 ? spec.RangeLow * 0.999999999 : spec.RangeLow / 0.999999999;
-    const double highLimit = spec.RangeHigh > 0 ? spec.RangeHigh / 0.999999999 : spec.RangeHigh * 0.999999999;
+    const double first = std::trunc(scale.RangeLow / step / 0.999999999) * step;
+    const double lowLimit = scale.RangeLow >= 0 ? scale.RangeLow * 0.999999999 : scale.RangeLow / 0.999999999;
+    const double highLimit = scale.RangeHigh > 0 ? scale.RangeHigh / 0.999999999 : scale.RangeHigh * 0.999999999;
     auto counts = [&](double v) { return sign * lowLimit <= sign * v && sign * v <= sign * highLimit; };
 
-    if (spec.ShortTicks)
+    if (scale.ShortTicks)
         for (int k = 0; k <= count && !ticks.Full(); ++k) {
             const double v = first + k * shortStep;
             if (counts(v))
@@ -165,19 +165,19 @@ bool LayoutElapsedTime(const TScaleSpec& spec, TScaleCollector& ticks)
 
 } // namespace
 
-TScaleLayout LayoutScale(const TScaleSpec& spec)
+TScaleLayout LayoutScale(const TScaleSettings& scale)
 {
-    if (!std::isfinite(spec.RangeLow) || !std::isfinite(spec.RangeHigh))
+    if (!std::isfinite(scale.RangeLow) || !std::isfinite(scale.RangeHigh))
         return {};
-    if (spec.LabelType == ftDateTime)
-        return LayoutCalendarScale(spec);
+    if (scale.LabelType == ftDateTime)
+        return LayoutCalendarScale(scale);
     TScaleLayout layout;
     TScaleCollector ticks(layout);
-    if (spec.LabelType == ftTime && LayoutElapsedTime(spec, ticks))
+    if (scale.LabelType == ftTime && LayoutElapsedTime(scale, ticks))
         return layout;
-    if (spec.Logarithmic)
-        LayoutLogarithmic(spec, ticks);
+    if (scale.Logarithmic)
+        LayoutLogarithmic(scale, ticks);
     else
-        LayoutLinear(spec, ticks);
+        LayoutLinear(scale, ticks);
     return layout;
 }

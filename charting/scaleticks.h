@@ -39,7 +39,7 @@ struct TScaleLayout {
     std::vector<double> TickList() const;
 };
 
-struct TScaleSpec {
+struct TScaleSettings {
     double RangeLow = 0;
     double RangeHigh = 100;
     bool Horizontal = true;
@@ -61,7 +61,7 @@ constexpr int MaxTickListSize = 50;
 // The ticks of a scale: calendar for ftDateTime, elapsed time for ftTime unless
 // it declines, else logarithmic or linear numbers. A range with an end that is
 // not finite has no ticks.
-TScaleLayout LayoutScale(const TScaleSpec& spec);
+TScaleLayout LayoutScale(const TScaleSettings& scale);
 
 // The calendar part (ftDateTime), for LayoutScale.
-TScaleLayout LayoutCalendarScale(const TScaleSpec& spec);
+TScaleLayout LayoutCalendarScale(const TScaleSettings& scale);

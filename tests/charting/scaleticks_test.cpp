@@ -7,13 +7,13 @@
 
 namespace {
 
-TScaleSpec Spec(double low, double high, bool horizontal = true)
+TScaleSettings Scale(double low, double high, bool horizontal = true)
 {
-    TScaleSpec spec;
-    spec.RangeLow = low;
-    spec.RangeHigh = high;
-    spec.Horizontal = horizontal;
-    return spec;
+    TScaleSettings scale;
+    scale.RangeLow = low;
+    scale.RangeHigh = high;
+    scale.Horizontal = horizontal;
+    return scale;
 }
 
 std::vector<double> Values(const TScaleLayout& layout, bool major)
@@ -68,7 +68,7 @@ TEST(LinearScaleTest, StepsSubdivisionsAndLabels)
         {-20, 0, {"-20.0", "-15.0", "-10.0", "-5.0", "0.0"}, 1},
     };
     for (const LinearCase& c : cases) {
-        const TScaleLayout layout = LayoutScale(Spec(c.low, c.high));
+        const TScaleLayout layout = LayoutScale(Scale(c.low, c.high));
         EXPECT_EQ(Labels(layout), c.labels) << c.low << ".." << c.high;
         const std::vector<double> shortTicks = Values(layout, false);
         ASSERT_GE(shortTicks.size(), 2u);
@@ -81,41 +81,41 @@ TEST(LinearScaleTest, StepsSubdivisionsAndLabels)
 
 TEST(LinearScaleTest, HorizontalScalesRecordMajorTicksOnlyOnce)
 {
-    const TScaleLayout horizontal = LayoutScale(Spec(0, 1000, true));
+    const TScaleLayout horizontal = LayoutScale(Scale(0, 1000, true));
     EXPECT_EQ(horizontal.TickList().size(), 21u) << "the short-tick pass covers the major positions";
-    const TScaleLayout vertical = LayoutScale(Spec(0, 1000, false));
+    const TScaleLayout vertical = LayoutScale(Scale(0, 1000, false));
     EXPECT_EQ(vertical.TickList().size(), 27u) << "vertical scales record the majors again";
 
-    TScaleSpec withoutShortTicks = Spec(0, 1000);
+    TScaleSettings withoutShortTicks = Scale(0, 1000);
     withoutShortTicks.ShortTicks = false;
     ExpectNear(LayoutScale(withoutShortTicks).TickList(), {0, 200, 400, 600, 800, 1000});
 }
 
 TEST(LinearScaleTest, UserTextsInscriptionsAndNoFigures)
 {
-    TScaleSpec spec = Spec(0, 4);
-    spec.MinTicks = 4;
-    spec.LabelType = ftUserText;
-    spec.UserTickText = "a|b|c";
-    EXPECT_EQ(Labels(LayoutScale(spec)), (QStringList{"a", "b", "c", "c", "c"}));
+    TScaleSettings scale = Scale(0, 4);
+    scale.MinTicks = 4;
+    scale.LabelType = ftUserText;
+    scale.UserTickText = "a|b|c";
+    EXPECT_EQ(Labels(LayoutScale(scale)), (QStringList{"a", "b", "c", "c", "c"}));
 
-    spec.LabelType = ftNum;
-    spec.ScaleInscript = "& m";
-    EXPECT_EQ(Labels(LayoutScale(spec)).first(), "0.0 m");
-    spec.ScaleInscript = "x=";
-    EXPECT_EQ(Labels(LayoutScale(spec)).last(), "x=4.0");
+    scale.LabelType = ftNum;
+    scale.ScaleInscript = "& m";
+    EXPECT_EQ(Labels(LayoutScale(scale)).first(), "0.0 m");
+    scale.ScaleInscript = "x=";
+    EXPECT_EQ(Labels(LayoutScale(scale)).last(), "x=4.0");
 
-    spec.LabelType = ftNoFigs;
-    const TScaleLayout bare = LayoutScale(spec);
+    scale.LabelType = ftNoFigs;
+    const TScaleLayout bare = LayoutScale(scale);
     EXPECT_TRUE(Labels(bare).isEmpty());
     EXPECT_EQ(Values(bare, true).size(), 5u);
 }
 
 TEST(LinearScaleTest, TickListKeepsTheFirstFiftyOfManyTicks)
 {
-    TScaleSpec spec = Spec(0, 1000);
-    spec.MinTicks = 10;
-    const TScaleLayout layout = LayoutScale(spec);
+    TScaleSettings scale = Scale(0, 1000);
+    scale.MinTicks = 10;
+    const TScaleLayout layout = LayoutScale(scale);
     EXPECT_EQ(layout.Ticks.size(), 51u + 11u) << "step 100, short ticks every 20";
     ASSERT_EQ(layout.TickList().size(), 50u);
     EXPECT_DOUBLE_EQ(layout.TickList()[49], 980);
@@ -124,63 +124,63 @@ TEST(LinearScaleTest, TickListKeepsTheFirstFiftyOfManyTicks)
 TEST(LinearScaleTest, ImpossibleRangesGiveNoTicksAndNeverHang)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
-    EXPECT_TRUE(LayoutScale(Spec(std::nan(""), 1)).Ticks.empty());
-    EXPECT_TRUE(LayoutScale(Spec(0, inf)).Ticks.empty());
-    EXPECT_TRUE(LayoutScale(Spec(-inf, inf)).Ticks.empty());
-    EXPECT_LE(LayoutScale(Spec(1e20, 1e20 + 1)).Ticks.size(), size_t(MaxScaleTicks));
-    EXPECT_LE(LayoutScale(Spec(-1e308, 1e308)).Ticks.size(), size_t(MaxScaleTicks));
+    EXPECT_TRUE(LayoutScale(Scale(std::nan(""), 1)).Ticks.empty());
+    EXPECT_TRUE(LayoutScale(Scale(0, inf)).Ticks.empty());
+    EXPECT_TRUE(LayoutScale(Scale(-inf, inf)).Ticks.empty());
+    EXPECT_LE(LayoutScale(Scale(1e20, 1e20 + 1)).Ticks.size(), size_t(MaxScaleTicks));
+    EXPECT_LE(LayoutScale(Scale(-1e308, 1e308)).Ticks.size(), size_t(MaxScaleTicks));
 }
 
 TEST(LogarithmicScaleTest, DecadesAndTheTwoAndFiveTicks)
 {
-    TScaleSpec spec = Spec(1, 1000);
-    spec.Logarithmic = true;
-    TScaleLayout layout = LayoutScale(spec);
+    TScaleSettings scale = Scale(1, 1000);
+    scale.Logarithmic = true;
+    TScaleLayout layout = LayoutScale(scale);
     EXPECT_EQ(Labels(layout), (QStringList{"1", "10", "100", "1000"}));
     EXPECT_EQ(layout.Ticks.size(), 4u) << "3 decades: MinTicks 3 is not above 3.5";
 
-    spec.MinTicks = 5;
-    layout = LayoutScale(spec);
+    scale.MinTicks = 5;
+    layout = LayoutScale(scale);
     EXPECT_EQ(Labels(layout), (QStringList{"1", "2", "5", "10", "20", "50", "100", "200", "500", "1000"}));
     ExpectNear(Values(layout, false), {3, 4, 6, 7, 8, 9, 30, 40, 60, 70, 80, 90, 300, 400, 600, 700, 800, 900});
 
-    spec.Horizontal = false;
-    EXPECT_TRUE(Values(LayoutScale(spec), false).empty()) << "every log tick is long on a vertical scale";
+    scale.Horizontal = false;
+    EXPECT_TRUE(Values(LayoutScale(scale), false).empty()) << "every log tick is long on a vertical scale";
 }
 
 TEST(LogarithmicScaleTest, LabelsTrimZerosOrShowExponents)
 {
-    TScaleSpec spec = Spec(0.01, 10);
-    spec.Logarithmic = true;
-    EXPECT_EQ(Labels(LayoutScale(spec)), (QStringList{"0.01", "0.1", "1", "10"}));
-    spec.DecPlaces = -3;
-    EXPECT_EQ(Labels(LayoutScale(spec)), (QStringList{"-2", "-1", "0", "1"}));
-    spec.MinTicks = 5;
-    EXPECT_EQ(Labels(LayoutScale(spec)).mid(0, 3), (QStringList{"-2", "", ""}));
+    TScaleSettings scale = Scale(0.01, 10);
+    scale.Logarithmic = true;
+    EXPECT_EQ(Labels(LayoutScale(scale)), (QStringList{"0.01", "0.1", "1", "10"}));
+    scale.DecPlaces = -3;
+    EXPECT_EQ(Labels(LayoutScale(scale)), (QStringList{"-2", "-1", "0", "1"}));
+    scale.MinTicks = 5;
+    EXPECT_EQ(Labels(LayoutScale(scale)).mid(0, 3), (QStringList{"-2", "", ""}));
 }
 
 TEST(LogarithmicScaleTest, LessThanADecadeUsesLinearTicks)
 {
-    TScaleSpec spec = Spec(0.5, 2);
-    spec.Logarithmic = true;
-    EXPECT_EQ(Labels(LayoutScale(spec)), (QStringList{"0.60", "0.80", "1.00", "1.20", "1.40", "1.60", "1.80", "2.00"}));
+    TScaleSettings scale = Scale(0.5, 2);
+    scale.Logarithmic = true;
+    EXPECT_EQ(Labels(LayoutScale(scale)), (QStringList{"0.60", "0.80", "1.00", "1.20", "1.40", "1.60", "1.80", "2.00"}));
 }
 
 TEST(ElapsedTimeScaleTest, StepsFromTheTimeTable)
 {
-    TScaleSpec spec = Spec(0, 7200);
-    spec.LabelType = ftTime;
-    TScaleLayout layout = LayoutScale(spec);
+    TScaleSettings scale = Scale(0, 7200);
+    scale.LabelType = ftTime;
+    TScaleLayout layout = LayoutScale(scale);
     EXPECT_EQ(Labels(layout), (QStringList{" 00:00:00", " 00:30:00", " 01:00:00", " 01:30:00", " 02:00:00"}));
     const std::vector<double> shortTicks = Values(layout, false);
     ASSERT_EQ(shortTicks.size(), 25u) << "six subdivisions of 1800 s";
     EXPECT_EQ(shortTicks[1], 300);
 
-    spec.RangeHigh = 1;
-    EXPECT_EQ(Labels(LayoutScale(spec)).at(1), " 00:00:00.200") << "milliseconds below one second";
+    scale.RangeHigh = 1;
+    EXPECT_EQ(Labels(LayoutScale(scale)).at(1), " 00:00:00.200") << "milliseconds below one second";
 
-    spec.RangeHigh = 10 * 86400;
-    EXPECT_EQ(Labels(LayoutScale(spec)).at(1), "200000") << "a day or more per interval: plain numbers";
+    scale.RangeHigh = 10 * 86400;
+    EXPECT_EQ(Labels(LayoutScale(scale)).at(1), "200000") << "a day or more per interval: plain numbers";
 }
 
 class CalendarScaleTest : public testing::Test {
@@ -188,11 +188,11 @@ protected:
     CalendarScaleTest() { format.SetScaleDefaults(); }
     TScaleLayout Layout(double low, double high, bool horizontal = true, bool shortTicks = true)
     {
-        TScaleSpec spec = Spec(low, high, horizontal);
-        spec.LabelType = ftDateTime;
-        spec.DateFormat = &format;
-        spec.ShortTicks = shortTicks;
-        return LayoutScale(spec);
+        TScaleSettings scale = Scale(low, high, horizontal);
+        scale.LabelType = ftDateTime;
+        scale.DateFormat = &format;
+        scale.ShortTicks = shortTicks;
+        return LayoutScale(scale);
     }
     static double Day(int year, int month, int day)
     {
