@@ -1,22 +1,12 @@
 #include "charting/axisruler.h"
-#include "charting/bakgndimg.h"
 #include "charting/graphpane.h"
-#include "charting/gridpositions.h"
+#include "charting/pixelclamp.h"
 #include "charting/polylinebuffer.h"
 
-#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// Item and area pixels are clamped before they reach the drawing primitives.
-constexpr int PixelLimit = 30000;
-
-TPoint Clamped(TPoint p)
-{
-    return {std::clamp(p.X, -PixelLimit, PixelLimit), std::clamp(p.Y, -PixelLimit, PixelLimit)};
-}
 
 void Outline(TCanvas& canvas, int left, int top, int right, int bottom)
 {
@@ -120,56 +110,6 @@ void TCustomGraphPane::DrawCaption(TCanvas& canvas)
     canvas.TextOut(x, y, caption_);
 }
 
-void TCustomGraphPane::BackgroundStep()
-{
-    ResizeDataBitmap();
-    TCanvas& canvas = dataBitmap_.Canvas();
-    const int w = dataBitmap_.Width(), h = dataBitmap_.Height();
-    canvas.Pen() = TPen{chartFrameColor_, 1, psSolid, pmCopy};
-    canvas.Brush() = TBrush{chartColor_, bsSolid};
-    if (!background_->Name().isEmpty()) {
-        TBitmap image;
-        if (!image.LoadFromFile(background_->Name())) {
-            canvas.Rectangle(0, 0, w, h);
-            background_->ClearName();
-            return;
-        }
-        switch (background_->FillMode()) {
-        case bfSimple:
-            canvas.Rectangle(0, 0, w, h);
-            canvas.Draw(0, 0, image);
-            break;
-        case bfStretch: canvas.StretchDraw({0, 0, w, h}, image.Image()); break;
-        case bfTile:
-            for (int row = 0; row < (h - 1) / image.Height() + 1; ++row)
-                for (int column = 0; column < (w - 1) / image.Width() + 1; ++column)
-                    canvas.Draw(column * image.Width(), row * image.Height(), image);
-            break;
-        }
-        return;
-    }
-    canvas.Rectangle(0, 0, w, h);
-    const TBGAreaMode mode = background_->AreaMode();
-    if (mode == bamNone)
-        return;
-    const TPoint topLeft = Clamped(WorldToPixel(1, background_->AreaLeft(), background_->AreaTop()));
-    const TPoint bottomRight = Clamped(WorldToPixel(1, background_->AreaRight(), background_->AreaBottom()));
-    const int left = topLeft.X - marginLeft_, top = topLeft.Y - marginTop_;
-    const int right = bottomRight.X - marginLeft_, bottom = bottomRight.Y - marginTop_;
-    canvas.Pen().Color = background_->AreaColor();
-    canvas.Brush().Color = background_->AreaColor();
-    switch (mode) {
-    case bamLeft: canvas.Rectangle(0, 0, left, h); break;
-    case bamRight: canvas.Rectangle(right, 0, w, h); break;
-    case bamTop: canvas.Rectangle(0, 0, w, top); break;
-    case bamBottom: canvas.Rectangle(0, bottom, w, h); break;
-    case bamVStripe: canvas.Rectangle(left, 0, right, h); break;
-    case bamHStripe: canvas.Rectangle(0, top, w, bottom); break;
-    case bamRect: canvas.Rectangle(left, top, right, bottom); break;
-    default: break;
-    }
-}
-
 void TCustomGraphPane::DataStep()
 {
     TCanvas& canvas = dataBitmap_.Canvas();
@@ -187,46 +127,6 @@ void TCustomGraphPane::DataStep()
         OnDataRendered(this, canvas, marginTop_, marginLeft_);
     canvas.Pen() = TPen{chartFrameColor_, 1, psSolid, pmCopy};
     Outline(canvas, 0, 0, dataBitmap_.Width() - 1, dataBitmap_.Height() - 1);
-}
-
-void TCustomGraphPane::DrawGrid(TCanvas& canvas)
-{
-    const int layer = std::clamp(DataLayer, 1, LayerCount);
-    const DIdivaProps* xScale = ScaleX(layer);
-    const DIdivaProps* yScale = ScaleY(layer);
-    const std::vector<double> xs = GridPositions(xScale->RangeLow(), xScale->RangeHigh(), xScale->Logarithmic(),
-                                                 gridDx_, RulerX(layer)->TickList());
-    const std::vector<double> ys = GridPositions(yScale->RangeLow(), yScale->RangeHigh(), yScale->Logarithmic(),
-                                                 gridDy_, RulerY(layer)->TickList());
-    const bool dotted = gridStyle_ == gsHorizDotLines || gridStyle_ == gsVertDotLines || gridStyle_ == gsDotLines;
-    canvas.Pen() = TPen{gridColor_, 1, dotted ? psDot : psSolid, pmCopy};
-    canvas.Brush().Style = bsClear;
-    const double xLow = std::min(xScale->RangeLow(), xScale->RangeHigh());
-    const double xHigh = std::max(xScale->RangeLow(), xScale->RangeHigh());
-    const double yLow = std::min(yScale->RangeLow(), yScale->RangeHigh());
-    const double yHigh = std::max(yScale->RangeLow(), yScale->RangeHigh());
-    auto line = [&](double x0, double y0, double x1, double y1) {
-        const TPoint from = Clamped(WorldToPixel(layer, x0, y0)), to = Clamped(WorldToPixel(layer, x1, y1));
-        canvas.MoveTo(from.X - marginLeft_, from.Y - marginTop_);
-        canvas.LineTo(to.X - marginLeft_, to.Y - marginTop_);
-    };
-    if (gridStyle_ == gsPoints) {
-        int points = 0; // at most 1000 points in all
-        for (double x : xs)
-            for (double y : ys) {
-                if (++points > 1000)
-                    break;
-                const TPoint p = Clamped(WorldToPixel(layer, x, y));
-                canvas.SetPixels(p.X - marginLeft_, p.Y - marginTop_, gridColor_);
-            }
-    }
-    if (gridStyle_ == gsVertLines || gridStyle_ == gsVertDotLines || gridStyle_ == gsLines || gridStyle_ == gsDotLines)
-        for (double x : xs)
-            line(x, yLow, x, yHigh);
-    if (gridStyle_ == gsHorizLines || gridStyle_ == gsHorizDotLines || gridStyle_ == gsLines || gridStyle_ == gsDotLines)
-        for (double y : ys)
-            line(xLow, y, xHigh, y);
-    canvas.Pen().Style = psSolid;
 }
 
 void TCustomGraphPane::ReplayItems(TCanvas& canvas)
@@ -312,79 +212,6 @@ void TCustomGraphPane::ReplayItems(TCanvas& canvas)
     }
     polyline.Flush(position);
     canvas.Pen().Width = 1;
-}
-
-void TCustomGraphPane::DrawTextLabels(TCanvas& canvas)
-{
-    for (int index = TextLabelCount; index >= 1; --index) {
-        const TTextLabel& label = *TextLabel(index);
-        if (label.Mode() == tlOff || !label.Visible() || !LayerVisible(label.Layer()))
-            continue;
-        DrawTextLabel(canvas, label);
-    }
-}
-
-void TCustomGraphPane::DrawTextLabel(TCanvas& canvas, const TTextLabel& label)
-{
-    const TPoint world = WorldToPixel(label.Layer(), label.PosX(), label.PosY());
-    const TTxtLblAttachMode attach = label.AttachToData();
-    int px = attach == tlamXOnly || attach == tlamBoth ? world.X : RoundPixel(label.PosX());
-    int py = attach == tlamYOnly || attach == tlamBoth ? world.Y : RoundPixel(label.PosY());
-    px -= marginLeft_;
-    py -= marginTop_;
-
-    canvas.Font() = label.Font();
-    canvas.Pen() = TPen{label.ColorBorder(), 1, psSolid, pmCopy};
-    canvas.Brush() = TBrush{label.ColorBkg(), label.Transparent() ? bsClear : bsSolid};
-    const QStringList lines = label.Caption().split(QLatin1Char('\n'));
-    const int n = int(lines.size());
-    int w = 0;
-    for (const QString& line : lines)
-        w = std::max(w, canvas.TextWidth(line));
-    if (w == 0)
-        w = canvas.TextWidth(label.Caption());
-    const int h = canvas.TextHeight(label.Caption());
-
-    if (label.VerticalAlignment() == vaTop)
-        py += h;
-    else if (label.VerticalAlignment() == vaCenter)
-        py += h / 2;
-    if (label.Alignment() == taRightJustify)
-        px -= w;
-    else if (label.Alignment() == taCenter)
-        px -= w / 2;
-
-    const TRect box{px - 4, py - n * h - 2, px + w + 4, py + 2};
-    auto fillBox = [&](TColor color, TRect rect) {
-        canvas.Pen().Color = color;
-        canvas.Brush() = TBrush{color, bsSolid};
-        canvas.Rectangle(rect);
-        canvas.Pen().Color = label.ColorBorder();
-        canvas.Brush() = TBrush{label.ColorBkg(), label.Transparent() ? bsClear : bsSolid};
-    };
-    switch (label.Mode()) {
-    case tlsimple:
-    case tlUnderline:
-        if (!label.Transparent())
-            fillBox(label.ColorBkg(), box);
-        if (label.Mode() == tlUnderline) {
-            canvas.MoveTo(px, py);
-            canvas.LineTo(px + w, py);
-        }
-        break;
-    case tlBox: canvas.Rectangle(box); break;
-    case tlShadow:
-        fillBox(label.ColorShadow(), {box.Left + label.ShadowDx(), box.Top + label.ShadowDy(),
-                                      box.Right + label.ShadowDx(), box.Bottom + label.ShadowDy()});
-        canvas.Rectangle(box);
-        break;
-    default: break;
-    }
-    for (int k = 0; k < n; ++k) {
-        const int own = canvas.TextWidth(lines[k]);
-        const int shift = label.Alignment() == taRightJustify ? w - own : label.Alignment() == taCenter ? (w - own) / 2 : 0;
-        canvas.TextOut(px + shift, py - h * (n - k), lines[k]);
-    }
 }
 
 void TCustomGraphPane::CrossHairStep()

@@ -1,6 +1,7 @@
 #include "platform/canvas.h"
 
 #include "platform/bitmap.h"
+#include "platform/raster.h"
 #include "platform/textmask.h"
 
 #include <QFont>
@@ -13,10 +14,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr uint32_t RgbMask = 0x00FFFFFF;
-
-__extension__ using Int128 = __int128;
 
 // On/off run lengths of the classic 1-pixel pen styles.
 std::span<const int> DashPattern(TPenStyle style)
@@ -59,61 +56,6 @@ QColor ToQColor(TColor color, bool xorMode)
     const QRgb rgb = ColorToQRgb(color);
     return xorMode ? QColor::fromRgba(rgb & RgbMask) : QColor::fromRgb(rgb);
 }
-
-// Direct pixel access for one drawing operation: the image is detached once, not per pixel.
-class Raster {
-public:
-    explicit Raster(QImage& image)
-        : bits_(reinterpret_cast<uint32_t*>(image.bits())), stride_(image.bytesPerLine() / 4),
-          width_(image.width()), height_(image.height())
-    {
-    }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-
-    void Plot(int x, int y, uint32_t rgb, bool xorMode)
-    {
-        if (x < 0 || y < 0 || x >= width_ || y >= height_)
-            return;
-        uint32_t& pixel = bits_[y * stride_ + x];
-        pixel = xorMode ? (pixel ^ (rgb & RgbMask)) : rgb;
-    }
-
-    // Pixels y0 .. y1 - 1 of column x.
-    void Column(int x, int y0, int y1, uint32_t rgb, bool xorMode)
-    {
-        if (x < 0 || x >= width_)
-            return;
-        y0 = std::max(y0, 0);
-        y1 = std::min(y1, height_);
-        uint32_t* pixel = bits_ + y0 * stride_ + x;
-        for (int y = y0; y < y1; ++y, pixel += stride_)
-            *pixel = xorMode ? (*pixel ^ (rgb & RgbMask)) : rgb;
-    }
-
-    // Pixels x0 .. x1 - 1 of row y.
-    void Span(int x0, int x1, int y, uint32_t rgb, bool xorMode)
-    {
-        if (y < 0 || y >= height_)
-            return;
-        x0 = std::max(x0, 0);
-        x1 = std::min(x1, width_);
-        if (x0 >= x1)
-            return;
-        uint32_t* row = bits_ + y * stride_;
-        if (xorMode) {
-            for (int x = x0; x < x1; ++x)
-                row[x] ^= rgb & RgbMask;
-        } else {
-            std::fill(row + x0, row + x1, rgb);
-        }
-    }
-
-private:
-    uint32_t* bits_;
-    qsizetype stride_;
-    int width_, height_;
-};
 
 void Normalize(int& left, int& top, int& right, int& bottom)
 {
@@ -179,61 +121,6 @@ void TCanvas::LineTo(int x, int y)
     }
     penPos_ = {x, y};
 }
-
-namespace {
-
-// Walks the pixels of the line from (x0, y0) to (x1, y1) (Bresenham, halves of
-// the minor coordinate rounded onward), the end pixel only when asked, calling
-// visit(x, y, step). Only the steps whose major coordinate lies within `margin`
-// of the image are walked, so the work is bounded by the image size whatever
-// the coordinates.
-template <class Visit>
-void WalkLine(int x0, int y0, int x1, int y1, int width, int height, int margin, bool withEnd, Visit&& visit)
-{
-    const int64_t dx = std::abs(int64_t(x1) - x0);
-    const int64_t dy = std::abs(int64_t(y1) - y0);
-    const bool xMajor = dx >= dy;
-    const int64_t major = xMajor ? dx : dy;
-    const int64_t minor = xMajor ? dy : dx;
-    if (major == 0)
-        return;
-    const int stepMajor = (xMajor ? x1 >= x0 : y1 >= y0) ? 1 : -1;
-    const int stepMinor = (xMajor ? y1 >= y0 : x1 >= x0) ? 1 : -1;
-    const int64_t majorStart = xMajor ? x0 : y0;
-    const int64_t minorStart = xMajor ? y0 : x0;
-    const int64_t majorSize = xMajor ? width : height;
-
-    // Steps i in [first, last) keep the major coordinate within the margin of the image.
-    int64_t first = 0, last = withEnd ? major + 1 : major;
-    if (stepMajor > 0) {
-        first = std::max<int64_t>(first, -margin - majorStart);
-        last = std::min<int64_t>(last, majorSize + margin - majorStart);
-    } else {
-        first = std::max<int64_t>(first, majorStart - (majorSize - 1 + margin));
-        last = std::min<int64_t>(last, majorStart + 1 + margin);
-    }
-    if (first >= last)
-        return;
-    // The minor coordinate after i steps is round(i * minor / major), halves
-    // rounded onward; `numerator` tracks 2 * i * minor + major modulo 2 * major.
-    // The start needs 128 bits: 2 * first * minor can reach 2^65.
-    const int64_t denominator = 2 * major;
-    const Int128 start = Int128(first) * 2 * minor + major;
-    int64_t minorPos = minorStart + stepMinor * int64_t(start / denominator);
-    int64_t numerator = int64_t(start % denominator);
-    int64_t majorPos = majorStart + stepMajor * first;
-    for (int64_t i = first; i < last; ++i) {
-        visit(int(xMajor ? majorPos : minorPos), int(xMajor ? minorPos : majorPos), i);
-        majorPos += stepMajor;
-        numerator += 2 * minor;
-        if (numerator >= denominator) {
-            numerator -= denominator;
-            minorPos += stepMinor;
-        }
-    }
-}
-
-} // namespace
 
 void TCanvas::ThinLine(int x0, int y0, int x1, int y1)
 {
