@@ -207,7 +207,7 @@ void TCustomGraphPane::CopyScaleToRuler(int layer, bool horizontal)
     ruler->SetCaptionAlignment(scale->CaptionAlignment());
     ruler->SetCaptionAnchor(scale->CaptionAnchor());
     ruler->SetColorScale(scale->ColorScale());
-    ruler->SetDecPlaces(scale->DecPlaces());
+    // The label type first: the ruler's own setter may change the decimals.
     ruler->SetLabelType(scale->LabelType());
     ruler->SetDecPlaces(scale->DecPlaces());
     ruler->SetLogarithmic(scale->Logarithmic());
