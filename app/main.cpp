@@ -1,32 +1,15 @@
 #include "app/aboutbox.h"
+#include "app/application.h"
 #include "app/commandline.h"
 #include "app/mainfrm.h"
 #include "app/tablecommand.h"
-#include "platform/dialogs.h"
 
 #include <QApplication>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTextStream>
-#include <exception>
 
 namespace {
-
-// An exception that reaches the event loop is shown in a message box, and the
-// program goes on.
-class TApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const std::exception& error) {
-            ShowMessageBox(TMessageBoxKind::Error, QString::fromLocal8Bit(error.what()));
-        }
-        return false;
-    }
-};
 
 // Until the start-up sequence fills it in from the dictionary, the About box
 // shows the program's own name and version with the English texts.

@@ -1,4 +1,8 @@
+#include "app/application.h"
 #include "app/commandline.h"
+#include "platform/dialogs.h"
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +40,19 @@ TEST(CommandLineTest, OptionsAndTheirErrors)
         EXPECT_EQ(result.Tab, c.tab);
     }
     EXPECT_EQ(ParseCommandLine({"--table", "x"}).Message, "--table needs a function number from 0 to 4, not \"x\"");
+}
+
+TEST(ApplicationTest, AnExceptionInAnEventIsShownAndTheProgramGoesOn)
+{
+    QStringList errors;
+    const TMessageBoxHandler previous = SetMessageBoxHandler([&](TMessageBoxKind kind, const QString& text) {
+        EXPECT_EQ(kind, TMessageBoxKind::Error);
+        errors << text;
+    });
+    EXPECT_FALSE(DeliverGuarded([]() -> bool { throw std::runtime_error("no timer available"); }));
+    EXPECT_TRUE(DeliverGuarded([] { return true; }));
+    SetMessageBoxHandler(previous);
+    EXPECT_EQ(errors, QStringList{"no timer available"});
 }
 
 } // namespace
