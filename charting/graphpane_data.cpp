@@ -53,8 +53,6 @@ void TCustomGraphPane::LeaveDataOwner()
     auto& list = usesDataOf_->sharers_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     usesDataOf_ = nullptr;
-    // Keeps showing what it saw, in a list of its own.
-    items_.Detach();
 }
 
 void TCustomGraphPane::SetUseDataOf(TCustomGraphPane* value)
@@ -71,6 +69,8 @@ void TCustomGraphPane::SetUseDataOf(TCustomGraphPane* value)
         return;
     if (!value) {
         LeaveDataOwner();
+        // Keeps showing what it saw, in a list of its own.
+        items_.Detach();
         Redraw();
         return;
     }
