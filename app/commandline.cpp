@@ -74,7 +74,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
                 return result;
             functionGiven = true;
         } else if (option == QLatin1String("--width")) {
-            if (!number(1, 200, result.Width, "a slice width"))
+            if (!number(MinSliceWidth, MaxSliceWidth, result.Width, "a slice width"))
                 return result;
             widthGiven = true;
         } else if (option == QLatin1String("--tab")) {

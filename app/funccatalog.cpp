@@ -10,7 +10,10 @@ double FuncValue(int FuncIndex, double X)
     case 0: return 7;
     case 1: return 0.07 * X + 10;
     case 2: return 80 - 0.07 * X;
-    case 3: return X > 100 && X < 900 ? std::sqrt(160000 - (X - 500) * (X - 500)) : 0;
+    case 3: {
+        const double dx = X - SemicircleCentreX;
+        return std::fabs(dx) < SemicircleRadius ? std::sqrt(SemicircleRadius * SemicircleRadius - dx * dx) : 0;
+    }
     // The factor order matters for the last digits of the lesson's numbers.
     case 4: return X * ((X - 400) * 0.00001 * (X - 300)) - X * ((X - 200) * 0.007) + 3 * X + 100;
     default: return 0;
@@ -30,12 +33,12 @@ double AreaValue(double Sum)
     return Sum / 100;
 }
 
-double PercentError(int FuncIndex, double Width)
+double PercentError(int FuncIndex, double Width, double XLow, double XHigh)
 {
     if (FuncIndex < 0 || FuncIndex >= FuncCount)
         return 0;
     const double exact = FuncExactArea[size_t(FuncIndex)];
-    return ((LeftSum(FuncIndex, Width, 0, 1000) / 100 - exact) * 100) / exact;
+    return ((AreaValue(LeftSum(FuncIndex, Width, XLow, XHigh)) - exact) * 100) / exact;
 }
 
 std::vector<TErrorPoint> ErrorCurve(int FuncIndex, int MaxWidth)

@@ -10,6 +10,20 @@
 
 constexpr int FuncCount = 5;
 
+// The slice widths the student can choose, and the one the window starts with.
+constexpr int MinSliceWidth = 1;
+constexpr int MaxSliceWidth = 200;
+constexpr int DefaultSliceWidth = 50;
+
+// The summation interval, which is also the x range of the function chart.
+constexpr double SumXLow = 0;
+constexpr double SumXHigh = 1000;
+
+// The names of the functions, as the window lists them (translated at start-up).
+constexpr std::array<const char*, FuncCount> FuncCaption = {
+    "LX_horizontal line", "LX_increasing line", "LX_decreasing line", "LX_semicircle", "LX_polynomial",
+};
+
 struct TPlotRange {
     double XLow, XHigh, YLow, YHigh;
 };
@@ -18,13 +32,13 @@ struct TErrorRange {
     double YLow, YHigh;
 };
 
-// World range of the function chart's first layer; x is also the summation interval.
+// World range of the function chart's first layer.
 constexpr std::array<TPlotRange, FuncCount> FuncPlotRange = {{
-    {0, 1000, 0, 10},
-    {0, 1000, 0, 100},
-    {0, 1000, 0, 100},
-    {0, 1000, 0, 760},
-    {0, 1000, 0, 2000},
+    {SumXLow, SumXHigh, 0, 10},
+    {SumXLow, SumXHigh, 0, 100},
+    {SumXLow, SumXHigh, 0, 100},
+    {SumXLow, SumXHigh, 0, 760},
+    {SumXLow, SumXHigh, 0, 2000},
 }};
 
 // Percent range of the error chart's y axis.
@@ -42,6 +56,20 @@ constexpr std::array<double, FuncCount> FuncExactArea = {70.0, 450.0, 450.0, 251
 
 // f(X) of function FuncIndex; 0 for an index outside 0 .. 4.
 double FuncValue(int FuncIndex, double X);
+
+// The semicircle's circle: its centre on the x axis and its radius.
+constexpr double SemicircleCentreX = 500;
+constexpr double SemicircleRadius = 400;
+
+// How the function chart draws each curve: a straight line from the value at
+// the interval's low end to the value at its high end; the whole circle of the
+// semicircle (the y range shows its upper half); or one segment per unit of x,
+// whose first segment starts at the origin, not at f(0), as the lesson's
+// picture has it.
+enum class TCurveShape { Line, Circle, UnitSegmentsFromOrigin };
+constexpr std::array<TCurveShape, FuncCount> FuncCurveShape = {
+    TCurveShape::Line, TCurveShape::Line, TCurveShape::Line, TCurveShape::Circle, TCurveShape::UnitSegmentsFromOrigin,
+};
 
 // More slices than this are refused: the sum would take too long to be useful.
 constexpr double MaxSliceCount = 1e7;
@@ -78,15 +106,16 @@ double LeftSum(int FuncIndex, double Width, double XLow, double XHigh);
 // The value shown on the calculated-area display: Sum / 100.
 double AreaValue(double Sum);
 
-// Percent error of the left sum over [0, 1000] against the stored exact area.
-double PercentError(int FuncIndex, double Width);
+// Percent error of the left sum over [XLow, XHigh] against the stored exact area.
+double PercentError(int FuncIndex, double Width, double XLow = SumXLow, double XHigh = SumXHigh);
 
 struct TErrorPoint {
     int Width;
     double Percent;
 };
 
-// (w, PercentError(w)) for w = 1 .. MaxWidth; empty when MaxWidth <= 0.
+// (w, PercentError(w)) for w = 1 .. MaxWidth over the summation interval;
+// empty when MaxWidth <= 0.
 std::vector<TErrorPoint> ErrorCurve(int FuncIndex, int MaxWidth);
 
 // The text of the area displays: one decimal, "." as separator.

@@ -24,10 +24,6 @@
 
 namespace {
 
-const QStringList FunctionCaptions = {QStringLiteral("LX_horizontal line"), QStringLiteral("LX_increasing line"),
-                                      QStringLiteral("LX_decreasing line"), QStringLiteral("LX_semicircle"),
-                                      QStringLiteral("LX_polynomial")};
-
 QToolButton* SpeedButton(QWidget* parent, QRect geometry, const QString& caption, const QIcon& glyph, QSize glyphSize)
 {
     auto* button = new QToolButton(parent);
@@ -107,7 +103,7 @@ void TForm1::CreatePanel2()
     NLabSliceWIdth = new TNumPanel(Panel2);
     NLabSliceWIdth->setGeometry(32, 12, 145, 24);
     NLabSliceWIdth->SetDisplayType(dtInt);
-    NLabSliceWIdth->SetValue(50);
+    NLabSliceWIdth->SetValue(DefaultSliceWidth);
     NLabSliceWIdth->SetLeftText(QStringLiteral("LX_Slice Width"));
     NLabSliceWIdth->SetLeftTextAlignment(taRightJustify);
     NLabSliceWIdth->SetLeftSpace(92);
@@ -117,8 +113,8 @@ void TForm1::CreatePanel2()
 
     SBarSliceWidth = new QScrollBar(Qt::Horizontal, Panel2);
     SBarSliceWidth->setGeometry(8, 40, 169, 20);
-    SBarSliceWidth->setRange(1, 200);
-    SBarSliceWidth->setValue(50);
+    SBarSliceWidth->setRange(MinSliceWidth, MaxSliceWidth);
+    SBarSliceWidth->setValue(DefaultSliceWidth);
     SBarSliceWidth->setSingleStep(1);
     SBarSliceWidth->setPageStep(1);
     SBarSliceWidth->setFocusPolicy(Qt::StrongFocus);
@@ -130,8 +126,8 @@ void TForm1::CreatePanel2()
     RGFunc = new QGroupBox(QStringLiteral("LX_Function"), Panel2);
     RGFunc->setGeometry(8, 128, 169, 113);
     functionButtons_ = new QButtonGroup(this);
-    for (int i = 0; i < FunctionCaptions.size(); ++i) {
-        auto* item = new QRadioButton(FunctionCaptions[i], RGFunc);
+    for (int i = 0; i < FuncCount; ++i) {
+        auto* item = new QRadioButton(QString::fromLatin1(FuncCaption[size_t(i)]), RGFunc);
         item->setGeometry(8, 16 + i * 18, 155, 18);
         functionButtons_->addButton(item, i);
     }
@@ -168,9 +164,8 @@ void TForm1::CreateCharts()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(chart);
     }
-    SetUpSimulationChart(*RC1, QStringLiteral("x"), QStringLiteral("y"), 1000, 0, 1);
-    SetUpSimulationChart(*RCErr, QStringLiteral("LX_Slice Width"), QStringLiteral("LX_% Error"), 200, -1200, 200);
-    SetUpErrorCrossHair(*RCErr);
+    SetUpSumChart(*RC1);
+    SetUpErrorChart(*RCErr);
     PageControl1->setCurrentIndex(0);
 }
 
@@ -216,14 +211,23 @@ void TForm1::Preset(int function, int width)
     NLabSliceWIdth->SetValue(SBarSliceWidth->value());
 }
 
+void TForm1::setVisible(bool visible)
+{
+    if (!visible || shown_) {
+        QWidget::setVisible(visible);
+        return;
+    }
+    // The first showing lays the charts out, shows them and draws them (FormShow);
+    // the holds make that one paint per chart, at the final size and with the drawing.
+    const TGraphPane::TPaintHold sumHold(*RC1), errorHold(*RCErr);
+    QWidget::setVisible(true);
+}
+
 void TForm1::showEvent(QShowEvent*)
 {
     if (shown_)
         return;
     shown_ = true;
-    // The charts were suppressed since their creation; painting starts now.
-    RC1->SuppressPaint(false);
-    RCErr->SuppressPaint(false);
     FormShow();
 }
 
@@ -242,7 +246,7 @@ void TForm1::DrawSumPlot()
 
 void TForm1::DrawErrorPlot()
 {
-    ::DrawErrorPlot(*RCErr, *RC1, FunctionIndex(), SBarSliceWidth->maximum(), SBarSliceWidth->value());
+    ::DrawErrorPlot(*RCErr, *RC1, FunctionIndex(), SBarSliceWidth->value());
 }
 
 void TForm1::SBarSliceWidthChange()

@@ -26,6 +26,8 @@ class TForm1 : public QWidget {
 
 public:
     explicit TForm1(TFrmAbout* about = nullptr, QWidget* parent = nullptr);
+    // The first showing draws both charts once, at their final size.
+    void setVisible(bool visible) override;
 
     QStringList RGFuncItems() const;
     void SetRGFuncItems(const QStringList& items);

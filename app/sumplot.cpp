@@ -31,32 +31,27 @@ void SetUpScale(DIdivaProps& scale, const QString& caption, int captionY, TAlign
 
 void DrawCurve(TGraphPane& chart, int function)
 {
-    switch (function) {
-    case 0: chart.Line(0, 7, 1000, 7); break;
-    case 1: chart.Line(0, 10, 1000, 80); break;
-    case 2: chart.Line(0, 80, 1000, 10); break;
-    case 3:
-        // The circle about (500, 0); the y range shows its upper half.
+    const double low = chart.Scale1X()->RangeLow(), high = chart.Scale1X()->RangeHigh();
+    switch (FuncCurveShape[size_t(function)]) {
+    case TCurveShape::Line: chart.Line(low, FuncValue(function, low), high, FuncValue(function, high)); break;
+    case TCurveShape::Circle:
         chart.NoFill = true;
-        chart.Ellipse(500, 0, 400, 400);
+        chart.Ellipse(SemicircleCentreX, 0, SemicircleRadius, SemicircleRadius);
         chart.NoFill = false;
         break;
-    case 4:
-        // The first segment runs from the origin, not from (0, f(0)).
-        chart.MoveTo(0, 0);
-        for (int k = 1; k <= 1000; ++k)
-            chart.DrawTo(k, FuncValue(4, k));
+    case TCurveShape::UnitSegmentsFromOrigin:
+        chart.MoveTo(low, 0);
+        for (double x = low + 1; x <= high; ++x)
+            chart.DrawTo(x, FuncValue(function, x));
         break;
-    default: break;
     }
 }
 
-} // namespace
-
+// The settings both charts share, with their axis captions and layer-1 design range.
 void SetUpSimulationChart(TGraphPane& chart, const QString& xCaption, const QString& yCaption, double xHigh,
                           double yLow, double yHigh)
 {
-    chart.SuppressPaint(true);
+    const TGraphPane::TPaintHold hold(chart);
     chart.SetAllocSize(1000);
     chart.SetAutoRedraw(true);
     chart.SetMarginRight(20);
@@ -83,11 +78,19 @@ void SetUpSimulationChart(TGraphPane& chart, const QString& xCaption, const QStr
     SetUpScale(*chart.Scale1X(), xCaption, 22, taCenter, uaSclCenter);
     SetUpScale(*chart.Scale1Y(), yCaption, -16, taLeftJustify, uaSclTopLft);
     chart.SetRange(1, 0, yLow, xHigh, yHigh);
-    chart.SuppressPaint(false);
 }
 
-void SetUpErrorCrossHair(TGraphPane& chart)
+} // namespace
+
+void SetUpSumChart(TGraphPane& chart)
 {
+    SetUpSimulationChart(chart, QStringLiteral("x"), QStringLiteral("y"), SumXHigh, 0, 1);
+}
+
+void SetUpErrorChart(TGraphPane& chart)
+{
+    SetUpSimulationChart(chart, QStringLiteral("LX_Slice Width"), QStringLiteral("LX_% Error"), MaxSliceWidth, -1200,
+                         200);
     TCrossHair& crossHair = *chart.CrossHair1();
     crossHair.SetMode(chVert);
     crossHair.SetColor(clNavy);
@@ -100,7 +103,8 @@ double DrawSumPlot(TGraphPane& chart, int function, double width)
 {
     chart.SuppressPaint(true);
     chart.ClearGraf();
-    const TPlotRange& range = FuncPlotRange[size_t(std::clamp(function, 0, FuncCount - 1))];
+    function = std::clamp(function, 0, FuncCount - 1);
+    const TPlotRange& range = FuncPlotRange[size_t(function)];
     chart.SetRange(1, range.XLow, range.YLow, range.XHigh, range.YHigh);
     chart.SetFillColor(SliceFill);
     const double top = chart.Scale1Y()->RangeHigh();
@@ -121,18 +125,18 @@ double DrawSumPlot(TGraphPane& chart, int function, double width)
     return sum;
 }
 
-void DrawErrorPlot(TGraphPane& chart, const TGraphPane& sumChart, int function, int maxWidth, int position)
+void DrawErrorPlot(TGraphPane& chart, const TGraphPane& sumChart, int function, int position)
 {
     chart.SuppressPaint(true);
-    const TErrorRange& range = FuncErrorRange[size_t(std::clamp(function, 0, FuncCount - 1))];
-    chart.SetRange(1, 0, range.YLow, maxWidth, range.YHigh);
+    function = std::clamp(function, 0, FuncCount - 1);
+    const TErrorRange& range = FuncErrorRange[size_t(function)];
+    chart.SetRange(1, 0, range.YLow, MaxSliceWidth, range.YHigh);
     chart.ClearGraf();
     chart.SetDataColor(ErrorCurveColor);
     chart.MoveTo(0, 0);
-    const double exact = FuncExactArea[size_t(std::clamp(function, 0, FuncCount - 1))];
     const double low = sumChart.Scale1X()->RangeLow(), high = sumChart.Scale1X()->RangeHigh();
-    for (int width = 1; width <= maxWidth; ++width)
-        chart.DrawTo(width, ((LeftSum(function, width, low, high) / 100 - exact) * 100) / exact);
+    for (int width = MinSliceWidth; width <= MaxSliceWidth; ++width)
+        chart.DrawTo(width, PercentError(function, width, low, high));
     chart.MoveCrossHairX(1, position);
     chart.SuppressPaint(false);
 }

@@ -1,23 +1,22 @@
 #pragma once
 
-#include <QString>
-
 class TGraphPane;
 
 // How the simulation draws on its two charts: the function chart with the
 // slices of the left sum, and the percent-error chart over every slice width.
 
-// The settings both charts of the simulation share, with their axis captions and
-// layer-1 design range.
-void SetUpSimulationChart(TGraphPane& chart, const QString& xCaption, const QString& yCaption, double xHigh,
-                          double yLow, double yHigh);
-// The error chart's vertical dash-dot crosshair.
-void SetUpErrorCrossHair(TGraphPane& chart);
+// The function chart: axes "x" and "y", design range x over the summation
+// interval and y 0 .. 1 until the first drawing sets the function's range.
+void SetUpSumChart(TGraphPane& chart);
+// The error chart: axes "LX_Slice Width" and "LX_% Error" over the slice
+// widths, and its vertical dash-dot crosshair.
+void SetUpErrorChart(TGraphPane& chart);
 
 // Draws function `function` with the slices of width `width` over the chart's
 // layer-1 x range, then the curve; paints once at the end. Returns the sum.
 double DrawSumPlot(TGraphPane& chart, int function, double width);
 
-// Draws the percent error for every width 1 .. maxWidth, summed over the sum
-// chart's x range, and puts crosshair 1 at `position`; paints once at the end.
-void DrawErrorPlot(TGraphPane& chart, const TGraphPane& sumChart, int function, int maxWidth, int position);
+// Draws the percent error for every width up to the largest slice width, summed
+// over the sum chart's x range, and puts crosshair 1 at `position`; paints once
+// at the end.
+void DrawErrorPlot(TGraphPane& chart, const TGraphPane& sumChart, int function, int position);

@@ -5,12 +5,6 @@
 
 #include <QTextStream>
 
-namespace {
-
-constexpr int MaxSliceWidth = 200;
-
-} // namespace
-
 int PrintErrorTable(const QString& functionArgument, QTextStream& out, QTextStream& err)
 {
     bool isNumber = false;
@@ -20,8 +14,8 @@ int PrintErrorTable(const QString& functionArgument, QTextStream& out, QTextStre
             << functionArgument << "\"\n";
         return 2;
     }
-    for (int width = 1; width <= MaxSliceWidth; ++width) {
-        const double area = AreaValue(LeftSum(function, width, 0, 1000));
+    for (int width = MinSliceWidth; width <= MaxSliceWidth; ++width) {
+        const double area = AreaValue(LeftSum(function, width, SumXLow, SumXHigh));
         out << width << '\t' << FormatArea(area) << '\t' << FormatFixed(1, 4, PercentError(function, width))
             << '\n';
     }

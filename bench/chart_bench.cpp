@@ -13,15 +13,22 @@ namespace {
 
 constexpr int ChartWidth = 538, ChartHeight = 517;
 
-// The function chart of the simulation: 538 x 517, in a holder that is never shown.
-struct FunctionChart {
+// A chart of the simulation's size, shown without reaching the screen (a chart
+// paints only once it has been shown).
+struct ShownChart {
     QWidget window;
     TGraphPane* chart = new TGraphPane(&window);
-    FunctionChart()
+    ShownChart()
     {
         chart->SetBounds(0, 0, ChartWidth, ChartHeight);
-        SetUpSimulationChart(*chart, "x", "y", 1000, 0, 1);
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.show();
     }
+};
+
+// The function chart of the simulation: 538 x 517.
+struct FunctionChart : ShownChart {
+    FunctionChart() { SetUpSumChart(*chart); }
 };
 
 // The main window's sum drawing: the appends and one full paint.
@@ -37,17 +44,15 @@ BENCHMARK(BM_SumPlotPolynomial)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
 void BM_MoveCrossHairX(benchmark::State& state)
 {
     FunctionChart sum;
-    QWidget window;
-    TGraphPane errorChart(&window);
-    errorChart.SetBounds(0, 0, ChartWidth, ChartHeight);
-    SetUpSimulationChart(errorChart, "Slice Width", "% Error", 200, -1200, 200);
-    SetUpErrorCrossHair(errorChart);
+    ShownChart error;
+    TGraphPane& errorChart = *error.chart;
+    SetUpErrorChart(errorChart);
     DrawSumPlot(*sum.chart, 4, 50);
-    DrawErrorPlot(errorChart, *sum.chart, 4, 200, 50);
-    int position = 1;
+    DrawErrorPlot(errorChart, *sum.chart, 4, 50);
+    int position = MinSliceWidth;
     for (auto _ : state) {
         errorChart.MoveCrossHairX(1, position);
-        position = position % 200 + 1;
+        position = position % MaxSliceWidth + 1;
     }
 }
 BENCHMARK(BM_MoveCrossHairX)->Unit(benchmark::kMicrosecond);

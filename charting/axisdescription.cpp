@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-DIdivaProps::DIdivaProps(QObject* parent) : QObject(parent), dateFormat_(new TDTLabel(this))
+DIdivaProps::DIdivaProps(QObject* parent) : QObject(parent), dateFormat_(new TDTLabel(style_.DateFormat, this))
 {
-    dateFormat_->SetScaleDefaults();
+    style_.CaptionPosX = 0;
+    style_.CaptionPosY = 0;
+    style_.RangeHigh = 1;
+    style_.Visible = false;
     dateFormat_->OnChange = [this](QObject*) { Changed(); };
 }
 
@@ -15,26 +18,31 @@ void DIdivaProps::Changed()
         OnChange(this);
 }
 
-template <class T> void DIdivaProps::Store(T& field, const T& value)
+template <class T> void DIdivaProps::Store(T TAxisStyle::*field, const T& value)
 {
-    field = value;
+    style_.*field = value;
     Changed();
 }
 
-void DIdivaProps::SetCaption(const QString& value) { Store(caption_, value); }
-void DIdivaProps::SetCaptionPosX(int value) { Store(captionPosX_, value); }
-void DIdivaProps::SetCaptionPosY(int value) { Store(captionPosY_, value); }
-void DIdivaProps::SetCaptionAlignment(TAlignment value) { Store(captionAlignment_, value); }
-void DIdivaProps::SetCaptionAnchor(DIdivaUnitAnchor value) { Store(captionAnchor_, value); }
-void DIdivaProps::SetColorScale(TColor value) { Store(colorScale_, value); }
-void DIdivaProps::SetDecPlaces(int value) { Store(decPlaces_, std::clamp(value, -3, 12)); }
-void DIdivaProps::SetFont(const TFont& value) { Store(font_, value); }
-void DIdivaProps::SetMinTicks(int value) { Store(minTicks_, value); }
-void DIdivaProps::SetShortTicks(bool value) { Store(shortTicks_, value); }
-void DIdivaProps::SetScaleInscript(const QString& value) { Store(scaleInscript_, value); }
-void DIdivaProps::SetScalePos(int value) { Store(scalePos_, value); }
-void DIdivaProps::SetUserTickText(const QString& value) { Store(userTickText_, value); }
-void DIdivaProps::SetVisible(bool value) { Store(visible_, value); }
+void DIdivaProps::SetCaption(const QString& value) { Store(&TAxisStyle::Caption, value); }
+void DIdivaProps::SetCaptionPosX(int value) { Store(&TAxisStyle::CaptionPosX, value); }
+void DIdivaProps::SetCaptionPosY(int value) { Store(&TAxisStyle::CaptionPosY, value); }
+void DIdivaProps::SetCaptionAlignment(TAlignment value) { Store(&TAxisStyle::CaptionAlignment, value); }
+void DIdivaProps::SetCaptionAnchor(DIdivaUnitAnchor value) { Store(&TAxisStyle::CaptionAnchor, value); }
+void DIdivaProps::SetColorScale(TColor value) { Store(&TAxisStyle::ColorScale, value); }
+void DIdivaProps::SetDecPlaces(int value) { Store(&TAxisStyle::DecPlaces, std::clamp(value, -3, 12)); }
+void DIdivaProps::SetFont(const TFont& value) { Store(&TAxisStyle::Font, value); }
+void DIdivaProps::SetMinTicks(int value) { Store(&TAxisStyle::MinTicks, value); }
+void DIdivaProps::SetShortTicks(bool value) { Store(&TAxisStyle::ShortTicks, value); }
+void DIdivaProps::SetScaleInscript(const QString& value) { Store(&TAxisStyle::ScaleInscript, value); }
+void DIdivaProps::SetUserTickText(const QString& value) { Store(&TAxisStyle::UserTickText, value); }
+void DIdivaProps::SetVisible(bool value) { Store(&TAxisStyle::Visible, value); }
+
+void DIdivaProps::SetScalePos(int value)
+{
+    scalePos_ = value;
+    Changed();
+}
 
 void DIdivaProps::SetDateFormat(const TDTLabel* value)
 {
@@ -44,18 +52,14 @@ void DIdivaProps::SetDateFormat(const TDTLabel* value)
 
 void DIdivaProps::SetLogarithmic(bool value)
 {
-    if (!value || loading_ || (rangeLow_ >= 1e-100 && rangeHigh_ >= 1e-100 && labelType_ != ftDateTime))
-        logarithmic_ = value;
+    if (!value || loading_ || LogarithmicAllowed(style_))
+        style_.Logarithmic = value;
     Changed();
 }
 
 void DIdivaProps::SetLabelType(TFigType value)
 {
-    labelType_ = value;
-    if (value == ftDateTime)
-        logarithmic_ = false;
-    else if (value == ftTime)
-        decPlaces_ = 4;
+    ApplyLabelType(style_, value);
     Changed();
 }
 
@@ -64,34 +68,34 @@ void DIdivaProps::SetMinRange(double value)
     if (value <= 1e-100)
         return;
     minRange_ = value;
-    if (std::fabs(rangeHigh_ - rangeLow_) < value) {
-        const double centre = (rangeLow_ + rangeHigh_) / 2;
-        rangeLow_ = centre - value / 2;
-        rangeHigh_ = centre + value / 2;
+    if (std::fabs(style_.RangeHigh - style_.RangeLow) < value) {
+        const double centre = (style_.RangeLow + style_.RangeHigh) / 2;
+        style_.RangeLow = centre - value / 2;
+        style_.RangeHigh = centre + value / 2;
         Changed();
     }
 }
 
 // A range narrower than MinRange puts the other end MinRange away, on the side
 // it belongs (`side` +1 above a new low end, -1 below a new high end).
-void DIdivaProps::SetRangeEnd(double& end, double& otherEnd, double value, double side)
+void DIdivaProps::SetRangeEnd(double TAxisStyle::*end, double TAxisStyle::*otherEnd, double value, double side)
 {
-    if (std::fabs(otherEnd - value) < minRange_) {
-        end = value;
-        otherEnd = value + side * minRange_;
-    } else if (!(logarithmic_ && value < 1e-100)) {
-        end = value;
+    if (std::fabs(style_.*otherEnd - value) < minRange_) {
+        style_.*end = value;
+        style_.*otherEnd = value + side * minRange_;
+    } else if (!(style_.Logarithmic && value < MinLogarithmicValue)) {
+        style_.*end = value;
     }
     Changed();
 }
 
-void DIdivaProps::SetRangeLow(double value) { SetRangeEnd(rangeLow_, rangeHigh_, value, 1); }
-void DIdivaProps::SetRangeHigh(double value) { SetRangeEnd(rangeHigh_, rangeLow_, value, -1); }
+void DIdivaProps::SetRangeLow(double value) { SetRangeEnd(&TAxisStyle::RangeLow, &TAxisStyle::RangeHigh, value, 1); }
+void DIdivaProps::SetRangeHigh(double value) { SetRangeEnd(&TAxisStyle::RangeHigh, &TAxisStyle::RangeLow, value, -1); }
 
 void DIdivaProps::StoreRange(double low, double high)
 {
-    rangeLow_ = low;
-    rangeHigh_ = high;
+    style_.RangeLow = low;
+    style_.RangeHigh = high;
 }
 
 DIdivaPropsHoriz::DIdivaPropsHoriz(QObject* parent) : DIdivaProps(parent)

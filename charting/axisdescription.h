@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charting/axisstyle.h"
 #include "charting/dtlabel.h"
 #include "charting/qlbtypes.h"
 #include "platform/events.h"
@@ -8,9 +9,10 @@
 #include <QObject>
 #include <QString>
 
-// One axis of a chart layer: its world range and how its ruler draws it. Every
-// setter ends by raising OnChange (the chart's axis-changed handler), except a
-// MinRange that leaves the range alone.
+// One axis of a chart layer: its world range and how its ruler draws it, held as
+// one TAxisStyle that the chart hands to the ruler whole. Every setter ends by
+// raising OnChange (the chart's axis-changed handler), except a MinRange that
+// leaves the range alone; the chart does nothing when no value has changed.
 class DIdivaProps : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
@@ -37,26 +39,27 @@ class DIdivaProps : public QObject {
 public:
     explicit DIdivaProps(QObject* parent = nullptr);
 
-    QString Caption() const { return caption_; }
-    int CaptionPosX() const { return captionPosX_; }
-    int CaptionPosY() const { return captionPosY_; }
-    TAlignment CaptionAlignment() const { return captionAlignment_; }
-    DIdivaUnitAnchor CaptionAnchor() const { return captionAnchor_; }
-    TColor ColorScale() const { return colorScale_; }
+    QString Caption() const { return style_.Caption; }
+    int CaptionPosX() const { return style_.CaptionPosX; }
+    int CaptionPosY() const { return style_.CaptionPosY; }
+    TAlignment CaptionAlignment() const { return style_.CaptionAlignment; }
+    DIdivaUnitAnchor CaptionAnchor() const { return style_.CaptionAnchor; }
+    TColor ColorScale() const { return style_.ColorScale; }
     TDTLabel* DateFormat() const { return dateFormat_; }
-    int DecPlaces() const { return decPlaces_; }
-    const TFont& Font() const { return font_; }
-    bool Logarithmic() const { return logarithmic_; }
-    TFigType LabelType() const { return labelType_; }
-    int MinTicks() const { return minTicks_; }
+    int DecPlaces() const { return style_.DecPlaces; }
+    const TFont& Font() const { return style_.Font; }
+    bool Logarithmic() const { return style_.Logarithmic; }
+    TFigType LabelType() const { return style_.LabelType; }
+    int MinTicks() const { return style_.MinTicks; }
     double MinRange() const { return minRange_; }
-    double RangeLow() const { return rangeLow_; }
-    double RangeHigh() const { return rangeHigh_; }
-    bool ShortTicks() const { return shortTicks_; }
-    QString ScaleInscript() const { return scaleInscript_; }
+    double RangeLow() const { return style_.RangeLow; }
+    double RangeHigh() const { return style_.RangeHigh; }
+    bool ShortTicks() const { return style_.ShortTicks; }
+    QString ScaleInscript() const { return style_.ScaleInscript; }
     int ScalePos() const { return scalePos_; }
-    QString UserTickText() const { return userTickText_; }
-    bool Visible() const { return visible_; }
+    QString UserTickText() const { return style_.UserTickText; }
+    bool Visible() const { return style_.Visible; }
+    const TAxisStyle& Style() const { return style_; }
 
     void SetCaption(const QString& value);
     void SetCaptionPosX(int value);
@@ -104,29 +107,13 @@ protected:
     void Changed();
 
 private:
-    template <class T> void Store(T& field, const T& value);
-    void SetRangeEnd(double& end, double& otherEnd, double value, double side);
+    template <class T> void Store(T TAxisStyle::*field, const T& value);
+    void SetRangeEnd(double TAxisStyle::*end, double TAxisStyle::*otherEnd, double value, double side);
 
-    QString caption_;
-    int captionPosX_ = 0;
-    int captionPosY_ = 0;
-    TAlignment captionAlignment_ = taCenter;
-    DIdivaUnitAnchor captionAnchor_ = uaSclTopLft;
-    TColor colorScale_ = clBlack;
-    TDTLabel* dateFormat_;
-    int decPlaces_ = -2;
-    TFont font_;
-    bool logarithmic_ = false;
-    TFigType labelType_ = ftNum;
-    int minTicks_ = 3;
+    TAxisStyle style_;
+    TDTLabel* dateFormat_; // edits style_.DateFormat
     double minRange_ = 1e-10;
-    double rangeLow_ = 0;
-    double rangeHigh_ = 1;
-    bool shortTicks_ = true;
-    QString scaleInscript_;
     int scalePos_ = 0;
-    QString userTickText_;
-    bool visible_ = false;
     DIdivaType scaleType_ = sctXT;
     bool loading_ = true;
 };

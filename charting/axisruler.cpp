@@ -12,8 +12,7 @@
 TAxisRuler::TAxisRuler(QWidget* parent) : QWidget(parent), surfaceCanvas_(&surface_)
 {
     // Painting stays locked until every default is in place.
-    dateFormat_ = new TDTLabel(this);
-    dateFormat_->SetScaleDefaults();
+    dateFormat_ = new TDTLabel(style_.DateFormat, this);
     dateFormat_->OnChange = [this](QObject*) { Redraw(); };
     resize(400, 400);
     geometry_ = CurrentGeometry();
@@ -36,7 +35,7 @@ void TAxisRuler::RecalcMapping()
     if (loading_)
         return;
     geometry_ = CurrentGeometry();
-    mapping_ = ::RecalcMapping(geometry_, rangeLow_, rangeHigh_, logarithmic_, mapping_);
+    mapping_ = ::RecalcMapping(geometry_, style_.RangeLow, style_.RangeHigh, style_.Logarithmic, mapping_);
 }
 
 void TAxisRuler::Redraw()
@@ -60,27 +59,27 @@ template <class T> void TAxisRuler::StoreIfChanged(T& field, const T& value, boo
         Store(field, value, recalculate);
 }
 
-void TAxisRuler::SetCaption(const QString& value) { Store(caption_, value, false); }
-void TAxisRuler::SetCaptionPosX(int value) { Store(captionPosX_, value, false); }
-void TAxisRuler::SetCaptionPosY(int value) { Store(captionPosY_, value, false); }
-void TAxisRuler::SetCaptionAlignment(TAlignment value) { Store(captionAlignment_, value, false); }
-void TAxisRuler::SetCaptionAnchor(DIdivaUnitAnchor value) { Store(captionAnchor_, value, false); }
+void TAxisRuler::SetCaption(const QString& value) { Store(style_.Caption, value, false); }
+void TAxisRuler::SetCaptionPosX(int value) { Store(style_.CaptionPosX, value, false); }
+void TAxisRuler::SetCaptionPosY(int value) { Store(style_.CaptionPosY, value, false); }
+void TAxisRuler::SetCaptionAlignment(TAlignment value) { Store(style_.CaptionAlignment, value, false); }
+void TAxisRuler::SetCaptionAnchor(DIdivaUnitAnchor value) { Store(style_.CaptionAnchor, value, false); }
 void TAxisRuler::SetColorBackGnd(TColor value) { StoreIfChanged(colorBackGnd_, value, false); }
-void TAxisRuler::SetColorScale(TColor value) { StoreIfChanged(colorScale_, value, false); }
-void TAxisRuler::SetDecPlaces(int value) { Store(decPlaces_, std::clamp(value, -3, 12), true); }
-void TAxisRuler::SetFont(const TFont& value) { Store(font_, value, false); }
+void TAxisRuler::SetColorScale(TColor value) { StoreIfChanged(style_.ColorScale, value, false); }
+void TAxisRuler::SetDecPlaces(int value) { Store(style_.DecPlaces, std::clamp(value, -3, 12), true); }
+void TAxisRuler::SetFont(const TFont& value) { Store(style_.Font, value, false); }
 void TAxisRuler::SetFrameStyle(TFrameStyle value) { StoreIfChanged(frameStyle_, value, false); }
 void TAxisRuler::SetMarginTop(int value) { Store(geometry_.MarginTop, std::max(value, 0), true); }
 void TAxisRuler::SetMarginBottom(int value) { Store(geometry_.MarginBottom, std::max(value, 0), true); }
 void TAxisRuler::SetMarginLeft(int value) { Store(geometry_.MarginLeft, std::max(value, 0), true); }
 void TAxisRuler::SetMarginRight(int value) { Store(geometry_.MarginRight, std::max(value, 0), true); }
-void TAxisRuler::SetMinTicks(int value) { Store(minTicks_, std::clamp(value, 2, 10), false); }
-void TAxisRuler::SetShortTicks(bool value) { StoreIfChanged(shortTicks_, value, false); }
+void TAxisRuler::SetMinTicks(int value) { Store(style_.MinTicks, std::clamp(value, 2, 10), false); }
+void TAxisRuler::SetShortTicks(bool value) { StoreIfChanged(style_.ShortTicks, value, false); }
 void TAxisRuler::SetShowBaseLine(bool value) { Store(showBaseLine_, value, false); }
-void TAxisRuler::SetScaleInscript(const QString& value) { Store(scaleInscript_, value, false); }
+void TAxisRuler::SetScaleInscript(const QString& value) { Store(style_.ScaleInscript, value, false); }
 void TAxisRuler::SetScaleType(DIdivaType value) { StoreIfChanged(geometry_.ScaleType, value, true); }
 void TAxisRuler::SetTransparent(bool value) { Store(transparent_, value, false); }
-void TAxisRuler::SetUserTickText(const QString& value) { Store(userTickText_, value, false); }
+void TAxisRuler::SetUserTickText(const QString& value) { Store(style_.UserTickText, value, false); }
 
 void TAxisRuler::SetColorScheme(TColorScheme value)
 {
@@ -96,41 +95,78 @@ void TAxisRuler::SetDateFormat(const TDTLabel* value)
 
 void TAxisRuler::SetLabelType(TFigType value)
 {
-    labelType_ = value;
-    if (value == ftDateTime) {
-        logarithmic_ = false;
+    ApplyLabelType(style_, value);
+    if (value == ftDateTime)
         RecalcMapping();
-    } else if (value == ftTime) {
-        decPlaces_ = 4;
-    }
     Redraw();
 }
 
 void TAxisRuler::SetLogarithmic(bool value)
 {
-    const bool allowed = !value || notYetLoaded_
-        || (rangeLow_ >= 1e-100 && rangeHigh_ >= 1e-100 && labelType_ != ftDateTime);
-    if (allowed)
-        logarithmic_ = value;
+    if (!value || notYetLoaded_ || LogarithmicAllowed(style_))
+        style_.Logarithmic = value;
     RecalcMapping();
     Redraw();
 }
 
-void TAxisRuler::SetRangeEnd(double& end, double& otherEnd, double value)
+void TAxisRuler::SetRangeEnd(double TAxisStyle::*end, double TAxisStyle::*otherEnd, double value)
 {
-    end = value;
-    if (end == otherEnd)
-        otherEnd = end + 1;
+    style_.*end = value;
+    if (style_.*end == style_.*otherEnd)
+        style_.*otherEnd = value + 1;
     RecalcMapping();
     Redraw();
 }
 
-void TAxisRuler::SetRangeLow(double value) { SetRangeEnd(rangeLow_, rangeHigh_, value); }
-void TAxisRuler::SetRangeHigh(double value) { SetRangeEnd(rangeHigh_, rangeLow_, value); }
+void TAxisRuler::SetRangeLow(double value) { SetRangeEnd(&TAxisStyle::RangeLow, &TAxisStyle::RangeHigh, value); }
+void TAxisRuler::SetRangeHigh(double value) { SetRangeEnd(&TAxisStyle::RangeHigh, &TAxisStyle::RangeLow, value); }
+
+TAxisStyle TAxisRuler::WithRulerRules(TAxisStyle value) const
+{
+    value.DecPlaces = std::clamp(value.DecPlaces, -3, 12);
+    value.MinTicks = std::clamp(value.MinTicks, 2, 10);
+    if (value.RangeHigh == value.RangeLow)
+        value.RangeHigh = value.RangeLow + 1;
+    if (value.Logarithmic && !notYetLoaded_ && !LogarithmicAllowed(value))
+        value.Logarithmic = false;
+    return value;
+}
+
+bool TAxisRuler::SetStyle(const TAxisStyle& value)
+{
+    const TAxisStyle ruled = WithRulerRules(value);
+    if (ruled == style_)
+        return false;
+    const bool visibilityChanged = ruled.Visible != style_.Visible;
+    style_ = ruled;
+    if (visibilityChanged && !embedded_)
+        QWidget::setVisible(style_.Visible);
+    RecalcMapping();
+    Redraw();
+    return true;
+}
+
+bool TAxisRuler::SetPlacement(DIdivaType type, int marginLeft, int marginRight, int marginTop, int marginBottom)
+{
+    TScaleGeometry g = geometry_;
+    g.ScaleType = type;
+    g.MarginLeft = std::max(marginLeft, 0);
+    g.MarginRight = std::max(marginRight, 0);
+    g.MarginTop = std::max(marginTop, 0);
+    g.MarginBottom = std::max(marginBottom, 0);
+    if (g.ScaleType == geometry_.ScaleType && g.MarginLeft == geometry_.MarginLeft
+        && g.MarginRight == geometry_.MarginRight && g.MarginTop == geometry_.MarginTop
+        && g.MarginBottom == geometry_.MarginBottom)
+        return false;
+    geometry_ = g;
+    RecalcMapping();
+    Redraw();
+    return true;
+}
 
 void TAxisRuler::SetVisible(bool value)
 {
-    visible_ = value;
+    style_.Visible = value;
     if (!embedded_)
         QWidget::setVisible(value);
     Redraw();
@@ -165,40 +201,23 @@ void TAxisRuler::resizeEvent(QResizeEvent*)
 void TAxisRuler::Assign(const QObject* source)
 {
     const auto* other = AssignSource<TAxisRuler>(source, this);
+    style_ = other->style_;
     frameStyle_ = other->frameStyle_;
     colorBackGnd_ = other->colorBackGnd_;
-    colorScale_ = other->colorScale_;
     frame_ = other->frame_;
     OnScaleTickDrawn = other->OnScaleTickDrawn;
-    logarithmic_ = other->logarithmic_;
     mapping_ = other->mapping_;
-    rangeHigh_ = other->rangeHigh_;
-    rangeLow_ = other->rangeLow_;
-    shortTicks_ = other->shortTicks_;
-    minTicks_ = other->minTicks_;
-    decPlaces_ = other->decPlaces_;
     showBaseLine_ = other->showBaseLine_;
     transparent_ = other->transparent_;
-    labelType_ = other->labelType_;
-    const auto onChange = std::move(dateFormat_->OnChange);
-    dateFormat_->Assign(other->dateFormat_);
-    dateFormat_->OnChange = onChange;
     geometry_.MarginTop = other->geometry_.MarginTop;
     geometry_.MarginBottom = other->geometry_.MarginBottom;
     geometry_.MarginLeft = other->geometry_.MarginLeft;
     geometry_.MarginRight = other->geometry_.MarginRight;
-    captionPosX_ = other->captionPosX_;
-    captionPosY_ = other->captionPosY_;
-    userTickText_ = other->userTickText_;
-    scaleInscript_ = other->scaleInscript_;
+    geometry_.ScaleType = other->geometry_.ScaleType;
     tickList_ = other->tickList_;
-    caption_ = other->caption_;
-    captionAnchor_ = other->captionAnchor_;
-    captionAlignment_ = other->captionAlignment_;
     renderTarget_ = other->renderTarget_;
     renderOffsetX_ = other->renderOffsetX_;
     renderOffsetY_ = other->renderOffsetY_;
-    geometry_.ScaleType = other->geometry_.ScaleType;
     paintLocked_ = other->paintLocked_;
     Redraw();
 }
@@ -224,7 +243,7 @@ void TAxisRuler::SetEmbedded(bool embedded)
         return;
     embedded_ = embedded;
     // An embedded ruler is drawn by its chart and never shown as a widget.
-    QWidget::setVisible(!embedded && visible_);
+    QWidget::setVisible(!embedded && style_.Visible);
     Redraw();
 }
 
@@ -237,7 +256,7 @@ void TAxisRuler::SetRenderTarget(TCanvas* canvas, int offsetX, int offsetY)
 
 int TAxisRuler::ValueToPixel(double value) const
 {
-    return ::ValueToPixel(mapping_, value, logarithmic_, rangeLow_, rangeHigh_, geometry_.Width);
+    return ::ValueToPixel(mapping_, value, style_.Logarithmic, style_.RangeLow, style_.RangeHigh, geometry_.Width);
 }
 
 double TAxisRuler::TickValue(int n) const
@@ -248,65 +267,37 @@ double TAxisRuler::TickValue(int n) const
 void TAxisRuler::DrawScaleOf(TCanvas& canvas, int base)
 {
     canvas.Brush().Style = transparent_ ? bsClear : bsSolid;
-    TScaleSettings scale;
-    scale.RangeLow = rangeLow_;
-    scale.RangeHigh = rangeHigh_;
+    TScaleSettings scale{style_};
     scale.Horizontal = geometry_.IsHorizontal();
-    scale.Logarithmic = logarithmic_;
-    scale.LabelType = labelType_;
-    scale.DecPlaces = decPlaces_;
-    scale.MinTicks = minTicks_;
-    scale.ShortTicks = shortTicks_;
-    scale.UserTickText = userTickText_;
-    scale.ScaleInscript = scaleInscript_;
-    scale.DateFormat = dateFormat_;
     const TScaleLayout layout = LayoutScale(scale);
     tickList_ = layout.TickList();
 
     TScaleDrawing drawing;
     drawing.Geometry = geometry_;
     drawing.Mapping = mapping_;
-    drawing.Logarithmic = logarithmic_;
-    drawing.RangeLow = rangeLow_;
-    drawing.RangeHigh = rangeHigh_;
     drawing.OffsetX = &canvas == renderTarget_ ? renderOffsetX_ : 0;
     drawing.OffsetY = &canvas == renderTarget_ ? renderOffsetY_ : 0;
-    drawing.Caption = caption_;
-    drawing.CaptionPosX = captionPosX_;
-    drawing.CaptionPosY = captionPosY_;
-    drawing.CaptionAlignment = captionAlignment_;
-    drawing.CaptionAnchor = captionAnchor_;
     if (OnScaleTickDrawn)
         drawing.TickDrawn = [this](TCanvas& target, double value, int x, int y) {
             OnScaleTickDrawn(this, target, geometry_.ScaleType, value, x, y);
         };
-    DrawScale(canvas, layout, drawing, base);
-}
-
-void TAxisRuler::DrawHorizontalScale(TCanvas& canvas, int baseY)
-{
-    DrawScaleOf(canvas, baseY);
-}
-
-void TAxisRuler::DrawVerticalScale(TCanvas& canvas, int baseX)
-{
-    DrawScaleOf(canvas, baseX);
+    DrawScale(canvas, style_, layout, drawing, base);
 }
 
 void TAxisRuler::DrawScaleAndBaseLine(TCanvas& canvas, int offsetX, int offsetY)
 {
     const TScaleGeometry& g = geometry_;
-    canvas.Pen() = TPen{colorScale_, 1, psSolid, pmCopy};
-    canvas.Font() = font_;
+    canvas.Pen() = TPen{style_.ColorScale, 1, psSolid, pmCopy};
+    canvas.Font() = style_.Font;
     switch (g.ScaleType) {
-    case sctXB: DrawHorizontalScale(canvas, offsetY + g.Height - g.MarginBottom - 1); break;
-    case sctXT: DrawHorizontalScale(canvas, offsetY + g.MarginTop); break;
-    case sctYL: DrawVerticalScale(canvas, offsetX + g.MarginLeft); break;
-    case sctYR: DrawVerticalScale(canvas, offsetX + g.Width - g.MarginRight - 1); break;
+    case sctXB: DrawScaleOf(canvas, offsetY + g.Height - g.MarginBottom - 1); break;
+    case sctXT: DrawScaleOf(canvas, offsetY + g.MarginTop); break;
+    case sctYL: DrawScaleOf(canvas, offsetX + g.MarginLeft); break;
+    case sctYR: DrawScaleOf(canvas, offsetX + g.Width - g.MarginRight - 1); break;
     }
     if (!showBaseLine_)
         return;
-    canvas.Pen() = TPen{colorScale_, 1, psSolid, pmCopy};
+    canvas.Pen() = TPen{style_.ColorScale, 1, psSolid, pmCopy};
     if (g.IsHorizontal()) {
         const int y = offsetY + (g.ScaleType == sctXB ? g.Height - g.MarginBottom - 1 : g.MarginTop);
         canvas.MoveTo(offsetX + g.MarginLeft, y);
@@ -320,7 +311,7 @@ void TAxisRuler::DrawScaleAndBaseLine(TCanvas& canvas, int offsetX, int offsetY)
 
 void TAxisRuler::Paint()
 {
-    if (!visible_ || loading_ || paintLocked_)
+    if (!style_.Visible || loading_ || paintLocked_)
         return;
     geometry_ = CurrentGeometry();
     const bool ownImage = renderTarget_ == nullptr;
@@ -331,7 +322,7 @@ void TAxisRuler::Paint()
     TCanvas& target = ownImage ? surfaceCanvas_ : *renderTarget_;
     const int offsetX = ownImage ? 0 : renderOffsetX_;
     const int offsetY = ownImage ? 0 : renderOffsetY_;
-    target.Font() = font_;
+    target.Font() = style_.Font;
     if (OnBeforeScaleRendered)
         OnBeforeScaleRendered(this, target);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charting/axisstyle.h"
 #include "charting/dtlabel.h"
 #include "charting/qlbtypes.h"
 #include "charting/scalemath.h"
@@ -56,35 +57,35 @@ public:
     explicit TAxisRuler(QWidget* parent = nullptr);
     ~TAxisRuler() override;
 
-    QString Caption() const { return caption_; }
-    int CaptionPosX() const { return captionPosX_; }
-    int CaptionPosY() const { return captionPosY_; }
-    TAlignment CaptionAlignment() const { return captionAlignment_; }
-    DIdivaUnitAnchor CaptionAnchor() const { return captionAnchor_; }
+    QString Caption() const { return style_.Caption; }
+    int CaptionPosX() const { return style_.CaptionPosX; }
+    int CaptionPosY() const { return style_.CaptionPosY; }
+    TAlignment CaptionAlignment() const { return style_.CaptionAlignment; }
+    DIdivaUnitAnchor CaptionAnchor() const { return style_.CaptionAnchor; }
     TColor ColorBackGnd() const { return colorBackGnd_; }
-    TColor ColorScale() const { return colorScale_; }
+    TColor ColorScale() const { return style_.ColorScale; }
     TColorScheme ColorScheme() const { return frame_.Scheme; }
     TDTLabel* DateFormat() const { return dateFormat_; }
-    int DecPlaces() const { return decPlaces_; }
-    const TFont& Font() const { return font_; }
+    int DecPlaces() const { return style_.DecPlaces; }
+    const TFont& Font() const { return style_.Font; }
     TFrameStyle FrameStyle() const { return frameStyle_; }
-    TFigType LabelType() const { return labelType_; }
-    bool Logarithmic() const { return logarithmic_; }
+    TFigType LabelType() const { return style_.LabelType; }
+    bool Logarithmic() const { return style_.Logarithmic; }
     int MarginTop() const { return geometry_.MarginTop; }
     int MarginBottom() const { return geometry_.MarginBottom; }
     int MarginLeft() const { return geometry_.MarginLeft; }
     int MarginRight() const { return geometry_.MarginRight; }
-    int MinTicks() const { return minTicks_; }
+    int MinTicks() const { return style_.MinTicks; }
     int NumTicks() const { return int(tickList_.size()); }
-    double RangeLow() const { return rangeLow_; }
-    double RangeHigh() const { return rangeHigh_; }
-    bool ShortTicks() const { return shortTicks_; }
+    double RangeLow() const { return style_.RangeLow; }
+    double RangeHigh() const { return style_.RangeHigh; }
+    bool ShortTicks() const { return style_.ShortTicks; }
     bool ShowBaseLine() const { return showBaseLine_; }
-    QString ScaleInscript() const { return scaleInscript_; }
+    QString ScaleInscript() const { return style_.ScaleInscript; }
     DIdivaType ScaleType() const { return geometry_.ScaleType; }
     bool Transparent() const { return transparent_; }
-    QString UserTickText() const { return userTickText_; }
-    bool Visible() const { return visible_; }
+    QString UserTickText() const { return style_.UserTickText; }
+    bool Visible() const { return style_.Visible; }
 
     void SetCaption(const QString& value);
     void SetCaptionPosX(int value);
@@ -125,6 +126,15 @@ public:
     void SetUserTickText(const QString& value);
     void SetVisible(bool value);
 
+    // The axis settings as one value. SetStyle applies this ruler's own rules
+    // (clamps, distinct ends, the logarithmic refusal) and redraws only when the
+    // result differs; it tells whether it did.
+    const TAxisStyle& Style() const { return style_; }
+    bool SetStyle(const TAxisStyle& value);
+    // Where the base line lies: the type and the margins. The size comes from the widget.
+    const TScaleGeometry& Geometry() const { return geometry_; }
+    bool SetPlacement(DIdivaType type, int marginLeft, int marginRight, int marginTop, int marginBottom);
+
     TColor FrameDarkColor() const { return clBlack; }
     TColor FrameShadowColor() const { return frame_.Shadow; }
     TColor FrameHighlightColor() const { return frame_.Highlight; }
@@ -151,9 +161,6 @@ public:
     double TickValue(int n) const;
     const std::vector<double>& TickList() const { return tickList_; }
 
-    void DrawHorizontalScale(TCanvas& canvas, int baseY);
-    void DrawVerticalScale(TCanvas& canvas, int baseX);
-
     // Composes the ruler at once: into the render target, or into the ruler's own
     // image, which the widget then shows.
     void Paint();
@@ -171,35 +178,20 @@ protected:
 private:
     void RecalcMapping();
     void Redraw();
-    void SetRangeEnd(double& end, double& otherEnd, double value);
+    void SetRangeEnd(double TAxisStyle::*end, double TAxisStyle::*otherEnd, double value);
     void DrawScaleOf(TCanvas& canvas, int base);
     void DrawScaleAndBaseLine(TCanvas& canvas, int offsetX, int offsetY);
     TScaleGeometry CurrentGeometry() const;
     template <class T> void Store(T& field, const T& value, bool recalculate);
     template <class T> void StoreIfChanged(T& field, const T& value, bool recalculate);
+    TAxisStyle WithRulerRules(TAxisStyle value) const;
 
-    QString caption_;
-    int captionPosX_ = 4;
-    int captionPosY_ = 4;
-    TAlignment captionAlignment_ = taCenter;
-    DIdivaUnitAnchor captionAnchor_ = uaSclTopLft;
+    TAxisStyle style_;
+    TDTLabel* dateFormat_; // edits style_.DateFormat
     TColor colorBackGnd_ = clBtnFace;
-    TColor colorScale_ = clBlack;
-    TDTLabel* dateFormat_ = nullptr;
-    int decPlaces_ = -2;
-    TFont font_;
     TFrameStyle frameStyle_ = fsLowered;
-    TFigType labelType_ = ftNum;
-    bool logarithmic_ = false;
-    int minTicks_ = 3;
-    double rangeLow_ = 0;
-    double rangeHigh_ = 100;
-    bool shortTicks_ = true;
     bool showBaseLine_ = true;
-    QString scaleInscript_;
     bool transparent_ = false;
-    QString userTickText_;
-    bool visible_ = true;
 
     TFrameScheme frame_;
     TScaleGeometry geometry_{sctXB, 400, 400, 20, 20, 20, 20};

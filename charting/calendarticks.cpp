@@ -1,4 +1,4 @@
-#include "charting/dtlabel.h"
+#include "charting/dateformat.h"
 #include "charting/scalemath.h"
 #include "charting/scaletickcollector.h"
 #include "charting/scaleticks.h"
@@ -47,7 +47,7 @@ constexpr TimeMode MinutesMode{1440, {1, 2, 5, 10, 20, 30}, {1, 1, 1, 2, 5, 10},
 constexpr TimeMode SecondsMode{86400, {1, 2, 5, 10, 20, 30}, {1, 1, 1, 2, 5, 10}, 2};
 constexpr TimeMode SubSecondMode{8640000, {1, 2, 5, 10, 20, 50}, {1, 1, 1, 5, 10, 10}, 3};
 
-QString TimePattern(const TimeMode& mode, const TDTLabel& format)
+QString TimePattern(const TimeMode& mode, const TDateFormat& format)
 {
     // Rows: hours, minutes, seconds, sub-second; columns: tfHHMMSS, tfHHhMM, tfAMPM. S is the separator.
     static const std::array<std::array<const char*, 3>, 4> patterns = {{
@@ -56,12 +56,12 @@ QString TimePattern(const TimeMode& mode, const TDTLabel& format)
         {R"(hh"S"nn"S"ss)", R"(h"h"nn"S"ss)", R"(h"S"nn"."ssam/pm)"},
         {R"(hh"S"nn"S"ss.zz)", R"(h"h"nn"S"ss.zz)", R"(h"S"nn"."ss.zzam/pm)"},
     }};
-    const size_t column = std::min<size_t>(format.TimeFormat(), 2);
+    const size_t column = std::min<size_t>(format.TimeFormat, 2);
     QString pattern = QString::fromLatin1(patterns[size_t(mode.PatternRow)][column]);
-    return pattern.replace(QLatin1Char('S'), format.TimeSeparator());
+    return pattern.replace(QLatin1Char('S'), format.TimeSeparator);
 }
 
-void LayoutTimeMode(const TScaleSettings& scale, const TDTLabel& format, const TimeMode& mode, double daysPerTick,
+void LayoutTimeMode(const TScaleSettings& scale, const TDateFormat& format, const TimeMode& mode, double daysPerTick,
                     TScaleCollector& ticks)
 {
     size_t index = 0;
@@ -95,9 +95,9 @@ void LayoutTimeMode(const TScaleSettings& scale, const TDTLabel& format, const T
             tick.Major = tick.Labelled = true;
             tick.Label = DateTimeText(timePattern, v);
             const int day = PartsOf(v).Day;
-            const bool writeDate = format.DateForTime() == dtAllTicks
-                || (format.DateForTime() == dtOnePerChart && !dateWritten)
-                || (format.DateForTime() == dtOnePerDay && (!dateWritten || day != lastDay));
+            const bool writeDate = format.DateForTime == dtAllTicks
+                || (format.DateForTime == dtOnePerChart && !dateWritten)
+                || (format.DateForTime == dtOnePerDay && (!dateWritten || day != lastDay));
             if (writeDate) {
                 tick.DateLine = DateTimeText(datePattern, v);
                 dateWritten = true;
@@ -114,7 +114,7 @@ int64_t Modulo(int64_t value, int64_t divisor)
     return remainder < 0 ? remainder + divisor : remainder;
 }
 
-void LayoutDays(const TScaleSettings& scale, const TDTLabel& format, double daysPerTick, TScaleCollector& ticks)
+void LayoutDays(const TScaleSettings& scale, const TDateFormat& format, double daysPerTick, TScaleCollector& ticks)
 {
     static constexpr std::array<int, 6> majors = {1, 2, 3, 7, 14, 28};
     int major = 1;
@@ -144,16 +144,16 @@ void LayoutDays(const TScaleSettings& scale, const TDTLabel& format, double days
 }
 
 // Month and year: M"S"Y, or Y"S"M for year-first dates, M alone without a year.
-QString MonthPattern(const TDTLabel& format)
+QString MonthPattern(const TDateFormat& format)
 {
     const QString month = format.MonthPiece(), year = format.YearPiece();
     if (year.isEmpty())
         return month;
-    return format.DateOrder() == doYYMMDD ? year + format.QuotedSeparator() + month
+    return format.DateOrder == doYYMMDD ? year + format.QuotedSeparator() + month
                                           : month + format.QuotedSeparator() + year;
 }
 
-void LayoutMonths(const TScaleSettings& scale, const TDTLabel& format, TScaleCollector& ticks)
+void LayoutMonths(const TScaleSettings& scale, const TDateFormat& format, TScaleCollector& ticks)
 {
     const double monthsPerTick = (scale.RangeHigh - scale.RangeLow) / 30.4375 / scale.MinTicks;
     int step = 1;
@@ -187,7 +187,7 @@ void LayoutMonths(const TScaleSettings& scale, const TDTLabel& format, TScaleCol
     }
 }
 
-void LayoutYears(const TScaleSettings& scale, const TDTLabel& format, TScaleCollector& ticks)
+void LayoutYears(const TScaleSettings& scale, const TDateFormat& format, TScaleCollector& ticks)
 {
     const double yearsPerTick = std::max(1.0, (scale.RangeHigh - scale.RangeLow) / 365.25 / scale.MinTicks);
     const double e = std::log10(yearsPerTick);
@@ -206,9 +206,9 @@ void LayoutYears(const TScaleSettings& scale, const TDTLabel& format, TScaleColl
         TScaleTick tick = MakeTick(v, true, true, true);
         if (scale.ShortTicks && year % major != 0) {
             tick.Major = tick.Labelled = false;
-        } else if (format.YearLength() == ylYY) {
+        } else if (format.YearLength == ylYY) {
             tick.Label = QStringLiteral("%1").arg(year % 100, 2, 10, QLatin1Char('0'));
-        } else if (format.YearLength() == ylYYYY) {
+        } else if (format.YearLength == ylYYYY) {
             tick.Label = QString::number(year);
         }
         ticks.Add(tick);
@@ -225,10 +225,7 @@ QStringList Message(bool horizontal, const QStringList& verticalLines)
 TScaleLayout LayoutCalendarScale(const TScaleSettings& scale)
 {
     TScaleLayout layout;
-    TDTLabel defaults;
-    if (!scale.DateFormat)
-        defaults.SetScaleDefaults();
-    const TDTLabel& format = scale.DateFormat ? *scale.DateFormat : defaults;
+    const TDateFormat& format = scale.DateFormat;
 
     if (!(scale.RangeHigh >= scale.RangeLow && scale.RangeLow >= MinCalendarValue && scale.RangeHigh <= MaxCalendarValue)) {
         layout.Message = Message(scale.Horizontal, {QStringLiteral("invalid"), QStringLiteral("DateTime"), QStringLiteral("scale")});

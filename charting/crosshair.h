@@ -39,6 +39,10 @@ public:
     // Clamped to the layers 1 .. 16.
     void SetLayer(int value);
 
+    // Stores the x position without notifying: for a chart that moves the
+    // crosshair on its own fast path instead of repainting.
+    void StorePosX(double value) { posX_ = value; }
+
     // Takes over the settings of another crosshair; any other class raises EConvertError.
     void Assign(const QObject* source);
 

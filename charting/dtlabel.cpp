@@ -2,7 +2,9 @@
 
 #include "platform/errors.h"
 
-TDTLabel::TDTLabel(QObject* parent) : QObject(parent) {}
+TDTLabel::TDTLabel(QObject* parent) : QObject(parent), value_(&own_) {}
+
+TDTLabel::TDTLabel(TDateFormat& storage, QObject* parent) : QObject(parent), value_(&storage) {}
 
 void TDTLabel::Changed()
 {
@@ -10,109 +12,40 @@ void TDTLabel::Changed()
         OnChange(this);
 }
 
+template <class T> void TDTLabel::StoreIfDifferent(T TDateFormat::*field, const T& value)
+{
+    if (value_->*field == value)
+        return;
+    value_->*field = value;
+    Changed();
+}
+
 void TDTLabel::SetTimeFormat(TTimeFormat value)
 {
-    timeFormat_ = value;
+    value_->TimeFormat = value;
     Changed();
 }
 
 void TDTLabel::SetDateOrder(TDateOrder value)
 {
-    dateOrder_ = value;
+    value_->DateOrder = value;
     Changed();
 }
 
-namespace {
-
-template <class T> bool StoreIfDifferent(T& field, const T& value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
-
-} // namespace
-
-void TDTLabel::SetDateSeparator(QChar value)
-{
-    if (StoreIfDifferent(dateSeparator_, value))
-        Changed();
-}
-
-void TDTLabel::SetTimeSeparator(QChar value)
-{
-    if (StoreIfDifferent(timeSeparator_, value))
-        Changed();
-}
-
-void TDTLabel::SetYearLength(TYearLength value)
-{
-    if (StoreIfDifferent(yearLength_, value))
-        Changed();
-}
-
-void TDTLabel::SetMonthName(bool value)
-{
-    if (StoreIfDifferent(monthName_, value))
-        Changed();
-}
-
-void TDTLabel::SetDateForTime(TDateForTime value)
-{
-    if (StoreIfDifferent(dateForTime_, value))
-        Changed();
-}
+void TDTLabel::SetDateSeparator(QChar value) { StoreIfDifferent(&TDateFormat::DateSeparator, value); }
+void TDTLabel::SetTimeSeparator(QChar value) { StoreIfDifferent(&TDateFormat::TimeSeparator, value); }
+void TDTLabel::SetYearLength(TYearLength value) { StoreIfDifferent(&TDateFormat::YearLength, value); }
+void TDTLabel::SetMonthName(bool value) { StoreIfDifferent(&TDateFormat::MonthName, value); }
+void TDTLabel::SetDateForTime(TDateForTime value) { StoreIfDifferent(&TDateFormat::DateForTime, value); }
 
 void TDTLabel::SetScaleDefaults()
 {
-    timeFormat_ = tfHHMMSS;
-    dateSeparator_ = QLatin1Char('-');
-    timeSeparator_ = QLatin1Char(':');
-    yearLength_ = ylYYYY;
-    monthName_ = true;
-    dateForTime_ = dtOnePerDay;
-    dateOrder_ = doDDMMYY;
+    *value_ = TDateFormat::ScaleDefaults();
     Changed();
 }
 
 void TDTLabel::Assign(const QObject* source)
 {
-    const auto* other = AssignSource<TDTLabel>(source, this);
-    timeFormat_ = other->timeFormat_;
-    dateSeparator_ = other->dateSeparator_;
-    timeSeparator_ = other->timeSeparator_;
-    yearLength_ = other->yearLength_;
-    monthName_ = other->monthName_;
-    dateOrder_ = other->dateOrder_;
-    dateForTime_ = other->dateForTime_;
+    *value_ = AssignSource<TDTLabel>(source, this)->Value();
     Changed();
-}
-
-QString TDTLabel::MonthPiece() const
-{
-    return monthName_ ? QStringLiteral("mmm") : QStringLiteral("mm");
-}
-
-QString TDTLabel::YearPiece() const
-{
-    return yearLength_ == ylYY ? QStringLiteral("yy") : yearLength_ == ylYYYY ? QStringLiteral("yyyy") : QString();
-}
-
-QString TDTLabel::QuotedSeparator() const
-{
-    return QLatin1Char('"') + dateSeparator_ + QLatin1Char('"');
-}
-
-QString TDTLabel::DatePattern() const
-{
-    const QString month = MonthPiece(), year = YearPiece(), separator = QuotedSeparator();
-    const QString day = QStringLiteral("dd");
-    if (year.isEmpty())
-        return dateOrder_ == doDDMMYY ? day + separator + month : month + separator + day;
-    switch (dateOrder_) {
-    case doDDMMYY: return day + separator + month + separator + year;
-    case doYYMMDD: return year + separator + month + separator + day;
-    default: return month + separator + day + separator + year;
-    }
 }

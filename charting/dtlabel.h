@@ -1,13 +1,15 @@
 #pragma once
 
+#include "charting/dateformat.h"
 #include "charting/qlbtypes.h"
 #include "platform/events.h"
 
 #include <QObject>
 #include <QString>
 
-// How a scale writes dates and times. A new object is all zero; the scale that
-// owns it sets its own defaults.
+// The published face of a TDateFormat. A label made alone holds its own value
+// (all zero); a scale's label edits the date format inside the scale's style,
+// so the scale has one copy of it.
 class TDTLabel : public QObject {
     Q_OBJECT
     Q_PROPERTY(Qlb::TTimeFormat TimeFormat READ TimeFormat WRITE SetTimeFormat)
@@ -20,14 +22,16 @@ class TDTLabel : public QObject {
 
 public:
     explicit TDTLabel(QObject* parent = nullptr);
+    // Edits `storage`, which must outlive the label (a member of the parent).
+    TDTLabel(TDateFormat& storage, QObject* parent);
 
-    TTimeFormat TimeFormat() const { return timeFormat_; }
-    QChar DateSeparator() const { return dateSeparator_; }
-    QChar TimeSeparator() const { return timeSeparator_; }
-    TYearLength YearLength() const { return yearLength_; }
-    bool MonthName() const { return monthName_; }
-    TDateOrder DateOrder() const { return dateOrder_; }
-    TDateForTime DateForTime() const { return dateForTime_; }
+    TTimeFormat TimeFormat() const { return value_->TimeFormat; }
+    QChar DateSeparator() const { return value_->DateSeparator; }
+    QChar TimeSeparator() const { return value_->TimeSeparator; }
+    TYearLength YearLength() const { return value_->YearLength; }
+    bool MonthName() const { return value_->MonthName; }
+    TDateOrder DateOrder() const { return value_->DateOrder; }
+    TDateForTime DateForTime() const { return value_->DateForTime; }
 
     // TimeFormat and DateOrder always notify; the others only on a real change.
     void SetTimeFormat(TTimeFormat value);
@@ -38,32 +42,22 @@ public:
     void SetDateOrder(TDateOrder value);
     void SetDateForTime(TDateForTime value);
 
-    // The settings every scale starts with: 24-hour time with ":", dates as
-    // dd-mmm-yyyy, the date once per day on time scales. Notifies once.
+    // Sets TDateFormat::ScaleDefaults() and notifies once.
     void SetScaleDefaults();
 
     // Takes over the seven settings of another TDTLabel and notifies once;
     // any other class raises EConvertError.
     void Assign(const QObject* source);
 
-    // The date pattern for the platform's date formatting, e.g. dd"-"mmm"-"yyyy;
-    // the separator is always quoted so that any character may serve.
-    QString DatePattern() const;
-    // The pieces of the patterns: "mmm" or "mm"; "", "yy" or "yyyy"; the separator in double quotes.
-    QString MonthPiece() const;
-    QString YearPiece() const;
-    QString QuotedSeparator() const;
+    const TDateFormat& Value() const { return *value_; }
+    QString DatePattern() const { return value_->DatePattern(); }
 
     TNotifyEvent OnChange;
 
 private:
     void Changed();
+    template <class T> void StoreIfDifferent(T TDateFormat::*field, const T& value);
 
-    TTimeFormat timeFormat_ = tfHHMMSS;
-    QChar dateSeparator_;
-    QChar timeSeparator_;
-    TYearLength yearLength_ = ylNone;
-    bool monthName_ = false;
-    TDateOrder dateOrder_ = doMMDDYY;
-    TDateForTime dateForTime_ = dtNone;
+    TDateFormat own_;
+    TDateFormat* value_;
 };

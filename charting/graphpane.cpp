@@ -73,7 +73,6 @@ TCustomGraphPane::TCustomGraphPane(QWidget* parent) : QWidget(parent)
     resize(280, 200);
     ResizeDataBitmap();
     SetStandardLayout(rcl_X1Bottom_Y1Left);
-    // Painting stays suppressed until the control is first shown.
 }
 
 TCustomGraphPane::~TCustomGraphPane()
@@ -144,9 +143,19 @@ void TCustomGraphPane::SuppressPaint(bool suppress)
         Paint();
 }
 
-void TCustomGraphPane::RestorePaintSuppression(bool previous)
+TCustomGraphPane::TPaintHold::~TPaintHold()
 {
-    SuppressPaint(previous);
+    if (--chart_.paintHolds_ == 0 && chart_.paintPending_) {
+        chart_.paintPending_ = false;
+        chart_.Paint();
+    }
+}
+
+// The one rule for painting. Before its first showing a chart has nothing to
+// show, so everything set up until then costs no paint; the first showing paints.
+bool TCustomGraphPane::MayPaint() const
+{
+    return shownOnce_ && !isHidden() && !loading_ && !suppressed_ && paintHolds_ == 0;
 }
 
 void TCustomGraphPane::Redraw()
@@ -189,10 +198,8 @@ void TCustomGraphPane::paintEvent(QPaintEvent*)
 
 void TCustomGraphPane::showEvent(QShowEvent*)
 {
-    // The first show ends the suppression that creation left, and paints.
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    suppressed_ = false;
     Paint();
 }

@@ -6,6 +6,7 @@
 #include "charting/crosshair.h"
 #include "charting/displaylist.h"
 #include "charting/jointlayers.h"
+#include "charting/layertransforms.h"
 #include "charting/qlbtypes.h"
 #include "charting/textlabel.h"
 #include "platform/bitmap.h"
@@ -15,12 +16,6 @@
 #include <functional>
 #include <span>
 #include <vector>
-
-// A point in the world coordinates of a layer.
-struct TWorldPoint {
-    double X = 0;
-    double Y = 0;
-};
 
 // A render event: the canvas drawn on and where its (0, 0) lies in the control.
 using TRenderEvent = std::function<void(QObject* Sender, TCanvas& Canvas, int Top, int Left)>;
@@ -49,9 +44,24 @@ public:
     void ClearGraf();
     const TDisplayList& Items() const { return items_; }
 
-    // A flag, not a counter: False after True paints once at once.
+    // Painting. A chart paints only once it has been shown, and never while
+    // it is loading, suppressed or held; see MayPaint.
+    // SuppressPaint is the user's flag, not a counter: False after True paints once at once.
     void SuppressPaint(bool suppress);
     bool PaintSuppressed() const { return suppressed_; }
+    // Holds painting back while it lives. Holds nest; when the outermost one
+    // ends, the chart paints once if anything asked for a paint meanwhile.
+    class TPaintHold {
+    public:
+        explicit TPaintHold(TCustomGraphPane& chart) : chart_(chart) { ++chart_.paintHolds_; }
+        ~TPaintHold();
+        TPaintHold(const TPaintHold&) = delete;
+        TPaintHold& operator=(const TPaintHold&) = delete;
+
+    private:
+        TCustomGraphPane& chart_;
+    };
+    bool MayPaint() const;
 
     // The drawing state copied into every appended item.
     TColor DataColor() const { return dataColor_; }
@@ -93,8 +103,8 @@ public:
 
     // Coordinates and ranges.
     virtual void CalcScaleFactors();
-    TPoint WorldToPixel(int Layer, double X, double Y) const;
-    TWorldPoint PixelToWorld(int Layer, int px, int py) const;
+    TPoint WorldToPixel(int Layer, double X, double Y) const { return transforms_.WorldToPixel(Layer, X, Y); }
+    TWorldPoint PixelToWorld(int Layer, int px, int py) const { return transforms_.PixelToWorld(Layer, px, py); }
     // Layer 1 .. 16, or 0 for all; other layers and ranges that are not finite are ignored.
     void SetRange(int Layer, double XLow, double YLow, double XHigh, double YHigh);
 
@@ -201,15 +211,13 @@ protected:
     void Redraw();
     template <class T> void StoreAndRedraw(T& field, const T& value)
     {
+        if (field == value)
+            return;
         field = value;
         Redraw();
     }
 
 private:
-    struct LayerTransform {
-        long double XFactor = 1, XOffset = 0, YFactor = 1, YOffset = 0;
-    };
-
     void Append(TGraphItem::Kind kind, double x1, double y1, double x2, double y2);
     void LeaveDataOwner();
     void FrameStep();
@@ -230,17 +238,20 @@ private:
     void ApplyIsometric();
     double IsometricHeight(int layer) const;
     void SetLayerRange(int layer, double xLow, double yLow, double xHigh, double yHigh);
+    void ApplyLayerRange(int layer, double xLow, double yLow, double xHigh, double yHigh);
     void ApplyRange(int layer, double xLow, double xHigh, double yLow, double yHigh);
     void ApplyControllerRange(int layer, TJointLayers::Axis axis);
-    void CopyScaleToRuler(int layer, bool horizontal);
-    void CopyScalesToRulers();
+    // Both return whether a ruler changed.
+    bool CopyScaleToRuler(int layer, bool horizontal);
+    bool CopyScalesToRulers();
     void AxisChanged();
-    void RestorePaintSuppression(bool previous);
 
     TDisplayList items_;
     int allocSize_ = 1000;
     bool autoRedraw_ = true;
-    bool suppressed_ = true;
+    bool suppressed_ = false;
+    int paintHolds_ = 0;
+    bool paintPending_ = false;
     TColor dataColor_ = clBlack;
     TColor fillColor_ = clSilver;
     TPenStyle penStyle_ = psSolid;
@@ -266,7 +277,7 @@ private:
 
     TBitmap controlBitmap_;
     TBitmap dataBitmap_;
-    std::array<LayerTransform, LayerCount> transforms_{};
+    TLayerTransforms transforms_;
     double aspectX_ = 1, aspectY_ = 1;
 
     int marginLeft_ = 50, marginRight_ = 10, marginTop_ = 16, marginBottom_ = 32;

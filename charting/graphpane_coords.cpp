@@ -5,78 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// The factor and offset that map [low, high] onto [first, last] pixels; ln of the
-// ends on a logarithmic axis. A span of no pixels maps everything to `middle`.
-void AxisTransform(long double span, long double first, long double last, double low, double high,
-                   bool logarithmic, double middle, long double& factor, long double& offset)
-{
-    if (span <= 0) {
-        factor = 0;
-        offset = middle;
-        return;
-    }
-    long double l = low, r = high;
-    if (logarithmic) {
-        l = std::log(static_cast<long double>(low));
-        r = std::log(static_cast<long double>(high));
-    }
-    factor = (last - first) / (r - l);
-    offset = (first * r - last * l) / (r - l);
-}
-
-long double AxisValue(double value, bool logarithmic, long double factor, long double offset, double low,
-                      double high, long double belowZero, long double belowZeroReversed)
-{
-    if (!logarithmic)
-        return factor * value + offset;
-    if (value > 1e-100)
-        return factor * std::log(static_cast<long double>(value)) + offset;
-    return high >= low ? belowZero : belowZeroReversed;
-}
-
-} // namespace
-
 void TCustomGraphPane::CalcScaleFactors()
 {
     if (loading_)
         return;
-    const int w = width(), h = height();
-    for (int n = 1; n <= LayerCount; ++n) {
-        LayerTransform& t = transforms_[size_t(n - 1)];
-        const DIdivaProps* x = ScaleX(n);
-        const DIdivaProps* y = ScaleY(n);
-        AxisTransform(DataRight() - marginLeft_, marginLeft_, DataRight(), x->RangeLow(), x->RangeHigh(),
-                      x->Logarithmic(), w / 2.0, t.XFactor, t.XOffset);
-        AxisTransform(DataBottom() - marginTop_, DataBottom(), marginTop_, y->RangeLow(), y->RangeHigh(),
-                      y->Logarithmic(), h / 2.0, t.YFactor, t.YOffset);
-    }
-}
-
-TPoint TCustomGraphPane::WorldToPixel(int Layer, double X, double Y) const
-{
-    const int layer = std::clamp(Layer, 1, LayerCount);
-    const LayerTransform& t = transforms_[size_t(layer - 1)];
-    const DIdivaProps* x = ScaleX(layer);
-    const DIdivaProps* y = ScaleY(layer);
-    return {RoundPixel(double(
-                AxisValue(X, x->Logarithmic(), t.XFactor, t.XOffset, x->RangeLow(), x->RangeHigh(), 0, width()))),
-            RoundPixel(double(
-                AxisValue(Y, y->Logarithmic(), t.YFactor, t.YOffset, y->RangeLow(), y->RangeHigh(), height(), 0)))};
-}
-
-TWorldPoint TCustomGraphPane::PixelToWorld(int Layer, int px, int py) const
-{
-    const int layer = std::clamp(Layer, 1, LayerCount);
-    const LayerTransform& t = transforms_[size_t(layer - 1)];
-    long double x = (px - t.XOffset) / t.XFactor;
-    long double y = (py - t.YOffset) / t.YFactor;
-    if (ScaleX(layer)->Logarithmic())
-        x = std::exp(x);
-    if (ScaleY(layer)->Logarithmic())
-        y = std::exp(y);
-    return {double(x), double(y)};
+    const TDataArea area{marginLeft_, marginTop_, DataRight(), DataBottom(), width(), height()};
+    for (int n = 1; n <= LayerCount; ++n)
+        transforms_.Calc(n, area, ScaleX(n)->Style(), ScaleY(n)->Style());
 }
 
 void TCustomGraphPane::SetRange(int Layer, double XLow, double YLow, double XHigh, double YHigh)
@@ -87,12 +22,13 @@ void TCustomGraphPane::SetRange(int Layer, double XLow, double YLow, double XHig
     for (double value : {XLow, YLow, XHigh, YHigh})
         if (!std::isfinite(value))
             return;
+    // Every layer asks for a paint; the hold makes them one.
+    const TPaintHold hold(*this);
     if (Layer == 0)
         for (int n = 1; n <= LayerCount; ++n)
             SetLayerRange(n, XLow, YLow, XHigh, YHigh);
     else
         SetLayerRange(Layer, XLow, YLow, XHigh, YHigh);
-    Redraw();
 }
 
 double TCustomGraphPane::IsometricHeight(int layer) const
@@ -103,6 +39,7 @@ double TCustomGraphPane::IsometricHeight(int layer) const
     return (x->RangeHigh() - x->RangeLow()) * dataHeight / dataWidth * aspectY_ / aspectX_;
 }
 
+// A requested range: equal ends widened by MinRange, the isometric height, then applied.
 void TCustomGraphPane::SetLayerRange(int layer, double xLow, double yLow, double xHigh, double yHigh)
 {
     if (xLow == xHigh) {
@@ -120,8 +57,13 @@ void TCustomGraphPane::SetLayerRange(int layer, double xLow, double yLow, double
         const double dataHeight = DataBottom() - marginTop_ + 1;
         yHigh = yLow + (xHigh - xLow) * dataHeight / dataWidth * aspectY_ / aspectX_;
     }
-    const bool previous = suppressed_;
-    suppressed_ = true;
+    ApplyLayerRange(layer, xLow, yLow, xHigh, yHigh);
+}
+
+// A range as it stands: an axis controlled by another layer keeps its range,
+// and the layers this one controls follow it.
+void TCustomGraphPane::ApplyLayerRange(int layer, double xLow, double yLow, double xHigh, double yHigh)
+{
     if (jointLayers_->ControlledBy(layer, TJointLayers::Axis::X) != layer) {
         xLow = ScaleX(layer)->RangeLow();
         xHigh = ScaleX(layer)->RangeHigh();
@@ -138,7 +80,7 @@ void TCustomGraphPane::SetLayerRange(int layer, double xLow, double yLow, double
             ApplyRange(other, ScaleX(xController)->RangeLow(), ScaleX(xController)->RangeHigh(),
                        ScaleY(yController)->RangeLow(), ScaleY(yController)->RangeHigh());
     }
-    RestorePaintSuppression(previous);
+    Paint();
 }
 
 void TCustomGraphPane::ApplyRange(int layer, double xLow, double xHigh, double yLow, double yHigh)
@@ -163,89 +105,88 @@ void TCustomGraphPane::ApplyControllerRange(int layer, TJointLayers::Axis axis)
 
 void TCustomGraphPane::AxisChanged()
 {
-    CopyScalesToRulers();
-    // Every layer re-applies its range, so that joined layers follow their
-    // controllers; one paint at the end instead of one per layer.
-    const bool previous = suppressed_;
-    suppressed_ = true;
-    for (int n = 1; n <= LayerCount; ++n)
-        SetLayerRange(n, ScaleX(n)->RangeLow(), ScaleY(n)->RangeLow(), ScaleX(n)->RangeHigh(), ScaleY(n)->RangeHigh());
-    suppressed_ = previous;
+    // A description told of a change that left every ruler as it was (a setter
+    // given the value it holds): nothing to re-apply or paint.
+    if (!CopyScalesToRulers())
+        return;
+    // Every layer re-applies its own range as it stands (no isometric step), so
+    // that joined layers follow their controllers; the hold makes it one paint.
+    const TPaintHold hold(*this);
     Paint();
+    for (int n = 1; n <= LayerCount; ++n)
+        ApplyLayerRange(n, ScaleX(n)->RangeLow(), ScaleY(n)->RangeLow(), ScaleX(n)->RangeHigh(),
+                        ScaleY(n)->RangeHigh());
 }
 
-void TCustomGraphPane::CopyScaleToRuler(int layer, bool horizontal)
+bool TCustomGraphPane::CopyScaleToRuler(int layer, bool horizontal)
 {
     const DIdivaProps* scale = horizontal ? static_cast<const DIdivaProps*>(ScaleX(layer)) : ScaleY(layer);
     TAxisRuler* ruler = horizontal ? RulerX(layer) : RulerY(layer);
     const int w = width(), h = height(), sw = shadowWidth_;
+    bool changed = ruler->size() != size();
     ruler->resize(w, h);
-    ruler->SetScaleType(scale->ScaleType());
     // The margins put the ruler's base line on the edge of the data area, moved
-    // outwards by ScalePos.
+    // outwards by ScalePos; the margin of the opposite edge is not used.
+    TScaleGeometry g = ruler->Geometry();
+    const DIdivaType type = scale->ScaleType();
     if (horizontal) {
-        ruler->SetMarginLeft(marginLeft_);
-        ruler->SetMarginRight(marginRight_ + sw - 1);
-        if (scale->ScaleType() == sctXT)
-            ruler->SetMarginTop(scale->ScalePos() + h - marginBottom_ - sw);
+        g.MarginLeft = marginLeft_;
+        g.MarginRight = marginRight_ + sw - 1;
+        if (type == sctXT)
+            g.MarginTop = scale->ScalePos() + h - marginBottom_ - sw;
         else
-            ruler->SetMarginBottom(scale->ScalePos() + h - marginTop_ - 1);
+            g.MarginBottom = scale->ScalePos() + h - marginTop_ - 1;
     } else {
-        ruler->SetMarginTop(marginTop_);
-        ruler->SetMarginBottom(marginBottom_ + sw - 1);
-        if (scale->ScaleType() == sctYR)
-            ruler->SetMarginRight(scale->ScalePos() + w - marginLeft_ - 1);
+        g.MarginTop = marginTop_;
+        g.MarginBottom = marginBottom_ + sw - 1;
+        if (type == sctYR)
+            g.MarginRight = scale->ScalePos() + w - marginLeft_ - 1;
         else
-            ruler->SetMarginLeft(scale->ScalePos() + w - marginRight_ - sw);
+            g.MarginLeft = scale->ScalePos() + w - marginRight_ - sw;
     }
-    ruler->SetRangeLow(scale->RangeLow());
-    ruler->SetRangeHigh(scale->RangeHigh());
-    ruler->SetVisible(scale->Visible());
-    ruler->SetCaption(scale->Caption());
-    ruler->SetCaptionPosX(scale->CaptionPosX());
-    ruler->SetCaptionPosY(scale->CaptionPosY());
-    ruler->SetCaptionAlignment(scale->CaptionAlignment());
-    ruler->SetCaptionAnchor(scale->CaptionAnchor());
-    ruler->SetColorScale(scale->ColorScale());
-    // The label type first: the ruler's own setter may change the decimals.
-    ruler->SetLabelType(scale->LabelType());
-    ruler->SetDecPlaces(scale->DecPlaces());
-    ruler->SetLogarithmic(scale->Logarithmic());
-    ruler->SetShortTicks(scale->ShortTicks());
-    ruler->SetMinTicks(scale->MinTicks());
-    ruler->SetScaleInscript(scale->ScaleInscript());
-    ruler->SetUserTickText(scale->UserTickText());
-    TFont font = scale->Font();
-    font.Color = scale->ColorScale();
-    ruler->SetFont(font);
-    ruler->SetDateFormat(scale->DateFormat());
+    changed |= ruler->SetPlacement(type, g.MarginLeft, g.MarginRight, g.MarginTop, g.MarginBottom);
+    // The labels are written in the axis colour.
+    TAxisStyle style = scale->Style();
+    style.Font.Color = style.ColorScale;
+    changed |= ruler->SetStyle(style);
+    return changed;
 }
 
-void TCustomGraphPane::CopyScalesToRulers()
+bool TCustomGraphPane::CopyScalesToRulers()
 {
+    bool changed = false;
     for (int n = 1; n <= LayerCount; ++n) {
-        CopyScaleToRuler(n, true);
-        CopyScaleToRuler(n, false);
+        changed |= CopyScaleToRuler(n, true);
+        changed |= CopyScaleToRuler(n, false);
     }
+    return changed;
 }
 
 void TCustomGraphPane::ApplyIsometric()
 {
     if (!isometric_)
         return;
+    const TPaintHold hold(*this);
     for (int n = 1; n <= LayerCount; ++n)
         ScaleY(n)->SetRangeHigh(ScaleY(n)->RangeLow() + IsometricHeight(n));
 }
 
 void TCustomGraphPane::SetIsometric(bool value)
 {
+    if (isometric_ == value)
+        return;
     isometric_ = value;
-    ApplyIsometric();
-    Redraw();
+    // Switching it off changes no range and so draws nothing new.
+    if (value) {
+        const TPaintHold hold(*this);
+        ApplyIsometric();
+        Redraw();
+    }
 }
 
 void TCustomGraphPane::AfterGeometryChange()
 {
+    const TPaintHold hold(*this);
     ResizeDataBitmap();
     ApplyIsometric();
     CopyScalesToRulers();

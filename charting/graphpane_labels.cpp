@@ -38,10 +38,7 @@ void TCustomGraphPane::DrawTextLabel(TCanvas& canvas, const TTextLabel& label)
         py += h;
     else if (label.VerticalAlignment() == vaCenter)
         py += h / 2;
-    if (label.Alignment() == taRightJustify)
-        px -= w;
-    else if (label.Alignment() == taCenter)
-        px -= w / 2;
+    px = AlignedLeft(px, w, label.Alignment());
 
     const TRect box{px - 4, py - n * h - 2, px + w + 4, py + 2};
     auto fillBox = [&](TColor color, TRect rect) {
@@ -70,8 +67,8 @@ void TCustomGraphPane::DrawTextLabel(TCanvas& canvas, const TTextLabel& label)
     default: break;
     }
     for (int k = 0; k < n; ++k) {
-        const int own = canvas.TextWidth(lines[k]);
-        const int shift = label.Alignment() == taRightJustify ? w - own : label.Alignment() == taCenter ? (w - own) / 2 : 0;
-        canvas.TextOut(px + shift, py - h * (n - k), lines[k]);
+        // Each line is aligned within the widest: shifted by none, all or half of the room left.
+        const int room = w - canvas.TextWidth(lines[k]);
+        canvas.TextOut(px + room - AlignedLeft(room, room, label.Alignment()), py - h * (n - k), lines[k]);
     }
 }

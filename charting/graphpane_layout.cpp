@@ -107,8 +107,7 @@ void Place(DIdivaProps& scale, const AxisPlacement& placement)
 
 void TCustomGraphPane::SetStandardLayout(TrcLayout value)
 {
-    const bool previous = suppressed_;
-    suppressed_ = true;
+    const TPaintHold hold(*this);
     standardLayout_ = value;
     const LayoutPlan plan = Layout(value);
     marginLeft_ = plan.Left;
@@ -133,5 +132,5 @@ void TCustomGraphPane::SetStandardLayout(TrcLayout value)
     }
     CopyScalesToRulers();
     CalcScaleFactors();
-    RestorePaintSuppression(previous);
+    Paint();
 }

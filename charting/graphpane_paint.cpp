@@ -1,7 +1,6 @@
 #include "charting/axisruler.h"
 #include "charting/graphpane.h"
-#include "charting/pixelclamp.h"
-#include "charting/polylinebuffer.h"
+#include "charting/itemreplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +20,10 @@ void Outline(TCanvas& canvas, int left, int top, int right, int bottom)
 
 void TCustomGraphPane::Paint()
 {
-    if (isHidden() || loading_ || suppressed_)
+    if (!MayPaint()) {
+        paintPending_ = paintHolds_ > 0;
         return;
+    }
     FrameStep();
     BackgroundStep();
     DataStep();
@@ -102,12 +103,7 @@ void TCustomGraphPane::DrawCaption(TCanvas& canvas)
     canvas.Pen() = TPen{chartFrameColor_, 1, psSolid, pmCopy};
     canvas.Brush().Style = bsClear;
     canvas.Font() = font_;
-    const int textWidth = canvas.TextWidth(caption_);
-    if (captionAlignment_ == taRightJustify)
-        x -= textWidth;
-    else if (captionAlignment_ == taCenter)
-        x -= textWidth / 2;
-    canvas.TextOut(x, y, caption_);
+    canvas.TextOut(AlignedLeft(x, canvas.TextWidth(caption_), captionAlignment_), y, caption_);
 }
 
 void TCustomGraphPane::DataStep()
@@ -131,87 +127,13 @@ void TCustomGraphPane::DataStep()
 
 void TCustomGraphPane::ReplayItems(TCanvas& canvas)
 {
-    TColor currentColor = chartColor_;
-    TPenStyle currentStyle = psSolid;
-    int currentWidth = lineWidth_;
-    canvas.Pen() = TPen{chartColor_, currentWidth, psSolid, pmCopy};
-    canvas.Brush() = TBrush{chartColor_, bsSolid};
-    TPoint position{0, 0};
-    canvas.MoveTo(0, 0);
-    TPolylineBuffer polyline(canvas);
-    polyline.OnPolyline = OnPolylineDrawn;
-    const TPoint origin{marginLeft_, marginTop_};
-    auto toCanvas = [&](int layer, double x, double y) {
-        const TPoint p = Clamped(WorldToPixel(layer, x, y));
-        return TPoint{p.X - origin.X, p.Y - origin.Y};
-    };
-    auto usePen = [&](TColor color, TPenStyle style) {
-        currentColor = canvas.Pen().Color = color;
-        currentStyle = canvas.Pen().Style = style;
-    };
-
-    for (const TGraphItem& item : items_) {
-        if (!ClassVisible(item.ItemClass) || !LayerVisible(item.Layer))
-            continue;
-        if (item.LineWidth != currentWidth) {
-            position = polyline.Flush(position);
-            currentWidth = canvas.Pen().Width = item.LineWidth;
-        }
-        switch (item.ItemKind) {
-        case TGraphItem::MoveTo:
-            position = polyline.Flush(position);
-            position = toCanvas(item.Layer, item.X1, item.Y1);
-            canvas.MoveTo(position.X, position.Y);
-            break;
-        case TGraphItem::DrawTo: {
-            const TPoint p = toCanvas(item.Layer, item.X1, item.Y1);
-            if (item.Color != currentColor || item.PenStyle != currentStyle) {
-                position = polyline.Flush(position);
-                usePen(item.Color, item.PenStyle);
-            }
-            polyline.Add(p, position);
-            position = p;
-            break;
-        }
-        case TGraphItem::Line: {
-            position = polyline.Flush(position);
-            usePen(item.Color, item.PenStyle);
-            const TPoint from = toCanvas(item.Layer, item.X1, item.Y1), to = toCanvas(item.Layer, item.X2, item.Y2);
-            if (from == to) {
-                canvas.SetPixels(from.X, from.Y, item.Color);
-            } else {
-                canvas.MoveTo(from.X, from.Y);
-                canvas.LineTo(to.X, to.Y);
-            }
-            break;
-        }
-        case TGraphItem::Rectangle:
-        case TGraphItem::Ellipse: {
-            position = polyline.Flush(position);
-            usePen(item.Color, item.PenStyle);
-            canvas.Brush() = TBrush{item.FillColor, item.NoFill ? bsClear : bsSolid};
-            const bool ellipse = item.ItemKind == TGraphItem::Ellipse;
-            const TPoint a = ellipse ? toCanvas(item.Layer, item.X1 - item.X2, item.Y1 + item.Y2)
-                                     : toCanvas(item.Layer, item.X1, item.Y1);
-            const TPoint b = ellipse ? toCanvas(item.Layer, item.X1 + item.X2, item.Y1 - item.Y2)
-                                     : toCanvas(item.Layer, item.X2, item.Y2);
-            if (a == b) {
-                canvas.SetPixels(a.X, a.Y, item.Color);
-                break;
-            }
-            // Both corner pixels are covered: the larger x and y become exclusive ends.
-            const int left = std::min(a.X, b.X), right = std::max(a.X, b.X) + 1;
-            const int top = std::min(a.Y, b.Y), bottom = std::max(a.Y, b.Y) + 1;
-            if (ellipse)
-                canvas.Ellipse(left, top, right, bottom);
-            else
-                canvas.Rectangle(left, top, right, bottom);
-            break;
-        }
-        }
-    }
-    polyline.Flush(position);
-    canvas.Pen().Width = 1;
+    TItemReplay replay(transforms_, {marginLeft_, marginTop_});
+    replay.StartColor = chartColor_;
+    replay.StartWidth = lineWidth_;
+    replay.ClassVisible = &classVisible_;
+    replay.LayerVisible = &layerVisible_;
+    replay.OnPolylineDrawn = OnPolylineDrawn;
+    replay.Replay(canvas, items_);
 }
 
 void TCustomGraphPane::CrossHairStep()
@@ -253,10 +175,10 @@ void TCustomGraphPane::MoveCrossHairX(int Index, double X)
     TCrossHair& crossHair = *CrossHair(Index);
     // Moving a crosshair never replays the list: the position is stored without
     // the full repaint its notification would cause.
-    const TNotifyEvent onChange = std::move(crossHair.OnChange);
-    crossHair.SetPosX(X);
-    crossHair.OnChange = onChange;
-    if (crossHair.Mode() == chOff)
+    crossHair.StorePosX(X);
+    // Before the first paint there is no data area to draw over; that paint
+    // draws the crosshair where it now is.
+    if (crossHair.Mode() == chOff || !shownOnce_ || paintCount_ == 0)
         return;
     controlBitmap_.Canvas().Draw(marginLeft_, marginTop_, dataBitmap_);
     CrossHairStep();

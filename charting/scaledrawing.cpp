@@ -38,10 +38,11 @@ void DrawVerticalLabel(TCanvas& canvas, const TScaleDrawing& d, const QString& t
     canvas.TextOut(left, top, text);
 }
 
-void DrawTick(TCanvas& canvas, const TScaleDrawing& d, const TScaleTick& tick, int base)
+void DrawTick(TCanvas& canvas, const TAxisStyle& style, const TScaleDrawing& d, const TScaleTick& tick, int base)
 {
     const bool horizontal = d.Geometry.IsHorizontal();
-    const int along = ValueToPixel(d.Mapping, tick.Value, d.Logarithmic, d.RangeLow, d.RangeHigh, d.Geometry.Width)
+    const int along = ValueToPixel(d.Mapping, tick.Value, style.Logarithmic, style.RangeLow, style.RangeHigh,
+                                   d.Geometry.Width)
         + (horizontal ? d.OffsetX : d.OffsetY);
     const int length = tick.Major ? (horizontal ? HorizontalMajorTick : VerticalMajorTick) : ShortTick;
     const int end = base + Inward(d.Geometry.ScaleType) * length;
@@ -81,16 +82,16 @@ void DrawMessage(TCanvas& canvas, const TScaleDrawing& d, const QStringList& lin
     }
 }
 
-void DrawCaption(TCanvas& canvas, const TScaleDrawing& d, int base)
+void DrawCaption(TCanvas& canvas, const TAxisStyle& style, const TScaleDrawing& d, int base)
 {
-    if (d.Caption.isEmpty())
+    if (style.Caption.isEmpty())
         return;
     const TScaleGeometry& g = d.Geometry;
-    int x = d.CaptionPosX, y = d.CaptionPosY;
+    int x = style.CaptionPosX, y = style.CaptionPosY;
     if (g.IsHorizontal()) {
         y += base;
         x += d.OffsetX;
-        switch (d.CaptionAnchor) {
+        switch (style.CaptionAnchor) {
         case uaSclTopLft: x += g.MarginLeft; break;
         case uaSclCenter: x += g.MarginLeft + (g.Width - g.MarginLeft - g.MarginRight) / 2; break;
         default: x += g.Width - g.MarginRight; break;
@@ -98,27 +99,23 @@ void DrawCaption(TCanvas& canvas, const TScaleDrawing& d, int base)
     } else {
         x += base;
         y += d.OffsetY;
-        switch (d.CaptionAnchor) {
+        switch (style.CaptionAnchor) {
         case uaSclTopLft: y += g.MarginTop; break;
         case uaSclCenter: y += g.MarginTop + (g.Height - g.MarginTop - g.MarginBottom) / 2; break;
         default: y += g.Height - g.MarginBottom; break;
         }
     }
-    const int width = canvas.TextWidth(d.Caption);
-    if (d.CaptionAlignment == taRightJustify)
-        x -= width;
-    else if (d.CaptionAlignment == taCenter)
-        x -= width / 2;
-    canvas.TextOut(x, y, d.Caption);
+    canvas.TextOut(AlignedLeft(x, canvas.TextWidth(style.Caption), style.CaptionAlignment), y, style.Caption);
 }
 
 } // namespace
 
-void DrawScale(TCanvas& canvas, const TScaleLayout& layout, const TScaleDrawing& drawing, int base)
+void DrawScale(TCanvas& canvas, const TAxisStyle& style, const TScaleLayout& layout, const TScaleDrawing& drawing,
+               int base)
 {
     if (!layout.Message.isEmpty())
         DrawMessage(canvas, drawing, layout.Message, base);
     for (const TScaleTick& tick : layout.Ticks)
-        DrawTick(canvas, drawing, tick, base);
-    DrawCaption(canvas, drawing, base);
+        DrawTick(canvas, style, drawing, tick, base);
+    DrawCaption(canvas, style, drawing, base);
 }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "charting/axisstyle.h"
 #include "charting/qlbtypes.h"
 
 #include <QString>
 #include <QStringList>
 #include <utility>
 #include <vector>
-
-class TDTLabel;
 
 // What a scale shows, computed apart from any drawing: the ticks in drawing
 // order with their values, kinds and label texts, or the lines of a message
@@ -39,18 +38,9 @@ struct TScaleLayout {
     std::vector<double> TickList() const;
 };
 
-struct TScaleSettings {
-    double RangeLow = 0;
-    double RangeHigh = 100;
+// An axis style as the engine lays it out: along a horizontal or a vertical base line.
+struct TScaleSettings : TAxisStyle {
     bool Horizontal = true;
-    bool Logarithmic = false;
-    TFigType LabelType = ftNum;
-    int DecPlaces = -2;
-    int MinTicks = 3;
-    bool ShortTicks = true;
-    QString UserTickText;
-    QString ScaleInscript;
-    const TDTLabel* DateFormat = nullptr; // required for ftDateTime
 };
 
 // No range may produce more ticks than this; every tick loop stops there, and

@@ -42,6 +42,13 @@ using enum Gfx::TBrushStyle;
 using enum Gfx::TAlignment;
 using enum Gfx::TFontStyle;
 
+// The left edge of a text `width` pixels wide that is aligned at `x`: starting
+// there, ending there, or centred on it.
+constexpr int AlignedLeft(int x, int width, TAlignment alignment)
+{
+    return alignment == taRightJustify ? x - width : alignment == taCenter ? x - width / 2 : x;
+}
+
 // A set of TFontStyle flags.
 using TFontStyles = uint8_t;
 
@@ -91,6 +98,19 @@ inline int RoundPixel(double value)
     // Adding and taking away 1.5 * 2^52 leaves the nearest integer, halves to
     // even, without a call into the maths library.
     constexpr double shift = 6755399441055744.0;
+    return int((value + shift) - shift);
+}
+
+// The same for an extended-precision value, rounded as it is: narrowing it to a
+// double first could round a value just below a half up to it.
+inline int RoundPixel(long double value)
+{
+    if (!(value == value))
+        return 0;
+    constexpr long double limit = 2147483647.0L;
+    value = value < -limit ? -limit : value > limit ? limit : value;
+    // 1.5 * 2^63: the sum's last mantissa bit is worth 1.
+    constexpr long double shift = 13835058055282163712.0L;
     return int((value + shift) - shift);
 }
 

@@ -1,6 +1,7 @@
 #include "app/aboutbox.h"
 #include "app/funccatalog.h"
 #include "app/mainfrm.h"
+#include "charting/formatfixed.h"
 #include "charting/graphpane.h"
 #include "html/htmlviewer.h"
 #include "platform/dialogs.h"
@@ -131,6 +132,62 @@ TEST_F(MainWindowTest, ThePolynomialStartsAtTheOrigin)
     EXPECT_NEAR(items[start + 1].Y1, 105.58601, 1e-9);
     EXPECT_EQ(items[start + 1].LineWidth, 2);
     EXPECT_EQ(form.RLSoll->Text(), "7325.5");
+}
+
+// The charts draw the catalogue's numbers: every slice, guide and curve point
+// on the function, and every point of the error curve at the catalogue's
+// percent error, for every function and a few widths.
+TEST_F(MainWindowTest, BothChartsDrawTheCataloguesNumbers)
+{
+    for (int function = 0; function < FuncCount; ++function) {
+        ClickFunction(function);
+        const auto errorPoints = ItemsOf(*form.RCErr, TGraphItem::DrawTo);
+        ASSERT_EQ(int(errorPoints.size()), MaxSliceWidth) << function;
+        for (int width = MinSliceWidth; width <= MaxSliceWidth; ++width) {
+            const TGraphItem& point = errorPoints[size_t(width - 1)];
+            EXPECT_EQ(point.X1, width);
+            EXPECT_EQ(point.Y1, PercentError(function, width)) << function << " at width " << width;
+        }
+        for (int width : {1, 7, 50, 133, 200}) {
+            form.SBarSliceWidth->setValue(width);
+            const auto slices = ItemsOf(*form.RC1, TGraphItem::Rectangle);
+            const auto lines = ItemsOf(*form.RC1, TGraphItem::Line);
+            ASSERT_EQ(int(slices.size()), (1000 + width - 1) / width) << function << "/" << width;
+            for (size_t i = 0; i < slices.size(); ++i) {
+                EXPECT_EQ(slices[i].Y2, FuncValue(function, slices[i].X1));
+                EXPECT_EQ(slices[i].X2, std::min(slices[i].X1 + width, 1000.0));
+                EXPECT_EQ(lines[i].X1, slices[i].X1) << "the guide stands on the slice's left edge";
+                EXPECT_EQ(lines[i].Y2, slices[i].Y2);
+            }
+            for (const TGraphItem& point : ItemsOf(*form.RC1, TGraphItem::DrawTo))
+                EXPECT_EQ(point.Y1, FuncValue(function, point.X1));
+            if (FuncCurveShape[size_t(function)] == TCurveShape::Line) {
+                ASSERT_EQ(lines.size(), slices.size() + 1);
+                const TGraphItem& curve = lines.back();
+                EXPECT_EQ(curve.Y1, FuncValue(function, 0)) << function;
+                EXPECT_EQ(curve.X2, 1000) << function;
+                EXPECT_EQ(curve.Y2, FuncValue(function, 1000)) << function;
+            }
+        }
+    }
+    // The lesson's own figures, so that a formula wrong in both places shows too.
+    ClickFunction(1);
+    EXPECT_EQ(ItemsOf(*form.RC1, TGraphItem::Line).back().Y2, 80);
+    EXPECT_EQ(FormatFixed(1, 4, ItemsOf(*form.RCErr, TGraphItem::DrawTo)[49].Y1), "-3.8889");
+}
+
+TEST(MainWindowStartTest, ChartsPaintFirstWhenTheWindowIsShown)
+{
+    TFrmAbout about;
+    TForm1 form(&about);
+    EXPECT_EQ(form.RC1->PaintCount(), 0);
+    EXPECT_EQ(form.RCErr->PaintCount(), 0);
+    form.setAttribute(Qt::WA_DontShowOnScreen);
+    form.show();
+    EXPECT_EQ(form.RC1->PaintCount(), 1) << "one paint for the first showing with the curve drawn";
+    EXPECT_EQ(form.RCErr->PaintCount(), 0) << "the error chart's tab is not shown yet";
+    form.PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(form.RCErr->PaintCount(), 1);
 }
 
 TEST_F(MainWindowTest, LinksAreHandledAndReachTheShellUnchanged)

@@ -4,17 +4,19 @@
 
 #include <QMetaProperty>
 #include <gtest/gtest.h>
+#include <functional>
 #include <limits>
 
 namespace {
 
-// A chart inside a parent that is never shown, with painting switched on.
+// A chart inside a parent that is shown without reaching the screen, so that it paints.
 class GraphPaneTest : public testing::Test {
 protected:
     GraphPaneTest() : chart(new TGraphPane(&window))
     {
         previousHandler = SetMessageBoxHandler([this](TMessageBoxKind, const QString& text) { messages << text; });
-        chart->SuppressPaint(false);
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.show();
     }
     ~GraphPaneTest() override { SetMessageBoxHandler(previousHandler); }
 
@@ -414,7 +416,71 @@ TEST(GraphPanePropertiesTest, PublishesScalesCrossHairsAndMargins)
     EXPECT_EQ(chart.CrossHair(3)->Layer(), 3);
     EXPECT_EQ(chart.TextLabel(30)->Mode(), tlBox);
     EXPECT_FALSE(chart.TextLabel(1)->Visible());
-    EXPECT_TRUE(chart.PaintSuppressed()) << "until first shown";
+    EXPECT_FALSE(chart.MayPaint()) << "not before it is first shown";
+}
+
+TEST(GraphPanePaintRuleTest, NothingPaintsBeforeTheFirstShowing)
+{
+    QWidget window;
+    auto* chart = new TGraphPane(&window);
+    chart->SetBounds(0, 0, 300, 200);
+    chart->SetRange(0, 0, 0, 10, 10);
+    chart->SetMarginLeft(60);
+    chart->Scale1X()->SetCaption("x");
+    chart->SetIsometric(true);
+    chart->SuppressPaint(true);
+    chart->SuppressPaint(false);
+    chart->Paint();
+    EXPECT_EQ(chart->PaintCount(), 0);
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.show();
+    EXPECT_EQ(chart->PaintCount(), 1) << "the first showing paints";
+}
+
+TEST_F(GraphPaneTest, EachChangePaintsOnceAndNoChangeNotAtAll)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TGraphPane&)> change;
+        int paints;
+    };
+    const Case cases[] = {
+        {"DecPlaces as it is", [](TGraphPane& c) { c.Scale1Y()->SetDecPlaces(-2); }, 0},
+        {"Caption as it is", [](TGraphPane& c) { c.Scale1X()->SetCaption(c.Scale1X()->Caption()); }, 0},
+        {"ChartColor as it is", [](TGraphPane& c) { c.SetChartColor(c.ChartColor()); }, 0},
+        {"date format as it is", [](TGraphPane& c) { c.Scale1X()->DateFormat()->SetMonthName(true); }, 0},
+        {"Isometric as it is", [](TGraphPane& c) { c.SetIsometric(false); }, 0},
+        {"DecPlaces", [](TGraphPane& c) { c.Scale1Y()->SetDecPlaces(1); }, 1},
+        {"all 16 layers' ranges", [](TGraphPane& c) { c.SetRange(0, 0, 0, 5, 5); }, 1},
+        {"Isometric on", [](TGraphPane& c) { c.SetIsometric(true); }, 1},
+        {"margin", [](TGraphPane& c) { c.SetMarginTop(30); }, 1},
+        {"standard layout", [](TGraphPane& c) { c.SetStandardLayout(rcl_X2Both_Y2Both); }, 1},
+    };
+    for (const Case& c : cases) {
+        const int before = chart->PaintCount();
+        c.change(*chart);
+        EXPECT_EQ(chart->PaintCount() - before, c.paints) << c.name;
+    }
+}
+
+TEST_F(GraphPaneTest, PaintHoldsNestAndEndInOnePaint)
+{
+    const int before = chart->PaintCount();
+    {
+        const TGraphPane::TPaintHold outer(*chart);
+        {
+            const TGraphPane::TPaintHold inner(*chart);
+            chart->Paint();
+            chart->SetChartColor(clYellow);
+        }
+        chart->Paint();
+        EXPECT_EQ(chart->PaintCount(), before);
+    }
+    EXPECT_EQ(chart->PaintCount(), before + 1);
+    {
+        const TGraphPane::TPaintHold idle(*chart);
+    }
+    EXPECT_EQ(chart->PaintCount(), before + 1) << "a hold that nobody asked to paint in ends quietly";
 }
 
 } // namespace

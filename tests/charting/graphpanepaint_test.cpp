@@ -19,7 +19,8 @@ protected:
         chart->SetMarginLeft(60);
         chart->SetBounds(0, 0, 180, 240);
         chart->SetRange(1, 0, 0, 100, 18);
-        chart->SuppressPaint(false);
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.show();
     }
     TColor Pixel(int x, int y) const { return chart->ControlBitmap().Canvas().Pixels(x, y); }
 

@@ -1,4 +1,3 @@
-#include "charting/dtlabel.h"
 #include "charting/scaleticks.h"
 #include "platform/datetime.h"
 
@@ -185,12 +184,11 @@ TEST(ElapsedTimeScaleTest, StepsFromTheTimeTable)
 
 class CalendarScaleTest : public testing::Test {
 protected:
-    CalendarScaleTest() { format.SetScaleDefaults(); }
     TScaleLayout Layout(double low, double high, bool horizontal = true, bool shortTicks = true)
     {
         TScaleSettings scale = Scale(low, high, horizontal);
         scale.LabelType = ftDateTime;
-        scale.DateFormat = &format;
+        scale.DateFormat = format;
         scale.ShortTicks = shortTicks;
         return LayoutScale(scale);
     }
@@ -201,7 +199,7 @@ protected:
         return value;
     }
 
-    TDTLabel format;
+    TDateFormat format = TDateFormat::ScaleDefaults();
 };
 
 TEST_F(CalendarScaleTest, EachModeHasItsStepsAndLabels)
@@ -234,22 +232,22 @@ TEST_F(CalendarScaleTest, DateLinesFollowDateForTime)
 {
     const double day = Day(2006, 3, 5);
     EXPECT_EQ(DateLines(Layout(day, day + 1)), (QStringList{"05-Mar-2006", "", "", "06-Mar-2006"}));
-    format.SetDateForTime(dtOnePerChart);
+    format.DateForTime = dtOnePerChart;
     EXPECT_EQ(DateLines(Layout(day, day + 1)), (QStringList{"05-Mar-2006", "", "", ""}));
-    format.SetDateForTime(dtAllTicks);
+    format.DateForTime = dtAllTicks;
     EXPECT_EQ(DateLines(Layout(day, day + 1)).at(2), "05-Mar-2006");
-    format.SetDateForTime(dtNone);
+    format.DateForTime = dtNone;
     EXPECT_EQ(DateLines(Layout(day, day + 1)), (QStringList{"", "", "", ""}));
 }
 
 TEST_F(CalendarScaleTest, TimeFormatsAndSeparators)
 {
     const double day = Day(2006, 3, 5);
-    format.SetTimeSeparator('.');
+    format.TimeSeparator = QChar('.');
     EXPECT_EQ(Labels(Layout(day + 0.5, day + 0.5 + 1.0 / 24)).at(1), "12.20");
-    format.SetTimeFormat(tfHHhMM);
+    format.TimeFormat = tfHHhMM;
     EXPECT_EQ(Labels(Layout(day, day + 1)).at(1), "8h");
-    format.SetTimeFormat(tfAMPM);
+    format.TimeFormat = tfAMPM;
     EXPECT_EQ(Labels(Layout(day, day + 1)).at(2), "4pm");
 }
 

@@ -19,14 +19,16 @@ struct ChartPicture {
     std::function<void(TGraphPane&)> setUp;
 };
 
-// A chart of the simulation's size inside a holder that is never shown, so that it paints.
+// A chart of the simulation's size in a holder that is shown without reaching
+// the screen: a chart paints only once it has been shown.
 struct ChartHolder {
     QWidget window;
     TGraphPane* chart = new TGraphPane(&window);
     ChartHolder()
     {
         chart->SetBounds(0, 0, ChartWidth, ChartHeight);
-        chart->SuppressPaint(false);
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.show();
     }
 };
 
@@ -61,20 +63,19 @@ std::vector<ChartPicture> Pictures()
     for (int function = 0; function < 5; ++function)
         pictures.push_back({QStringLiteral("chart-function-%1-%2-width50").arg(function).arg(functionNames[function]),
                             [function](TGraphPane& chart) {
-                                SetUpSimulationChart(chart, "x", "y", 1000, 0, 1);
+                                SetUpSumChart(chart);
                                 DrawSumPlot(chart, function, 50);
                             }});
     pictures.push_back({"chart-function-4-polynomial-width1", [](TGraphPane& chart) {
-                            SetUpSimulationChart(chart, "x", "y", 1000, 0, 1);
+                            SetUpSumChart(chart);
                             DrawSumPlot(chart, 4, 1);
                         }});
     pictures.push_back({"chart-error-increasing", [](TGraphPane& chart) {
                             ChartHolder sum;
-                            SetUpSimulationChart(*sum.chart, "x", "y", 1000, 0, 1);
+                            SetUpSumChart(*sum.chart);
                             DrawSumPlot(*sum.chart, 1, 50);
-                            SetUpSimulationChart(chart, "Slice Width", "% Error", 200, -1200, 200);
-                            SetUpErrorCrossHair(chart);
-                            DrawErrorPlot(chart, *sum.chart, 1, 200, 50);
+                            SetUpErrorChart(chart);
+                            DrawErrorPlot(chart, *sum.chart, 1, 50);
                         }});
     const std::pair<const char*, GridStyleType> grids[] = {
         {"points", gsPoints},           {"vert-lines", gsVertLines},         {"horiz-lines", gsHorizLines},

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "charting/displaylist.h"
+#include "charting/layertransforms.h"
+#include "platform/graphicstypes.h"
+
+#include <array>
+#include <functional>
+#include <span>
+
+class TCanvas;
+
+// Draws the items of a display list onto the data-area canvas: each item
+// through its layer's mapping, shifted so that the data area's top-left corner
+// lands on (0, 0), with the pen and brush the item was appended with. Runs of
+// draw-to items become polylines; item pixels are clamped to +-30000.
+class TItemReplay {
+public:
+    TItemReplay(const TLayerTransforms& transforms, TPoint dataOrigin) : transforms_(transforms), origin_(dataOrigin) {}
+
+    // The pen colour before the first item, and the width it starts with.
+    TColor StartColor = clWhite;
+    int StartWidth = 1;
+    // Items of a hidden class (0 .. 255) or layer (1 .. 16) are left out.
+    const std::array<bool, 256>* ClassVisible = nullptr;
+    const std::array<bool, TLayerTransforms::LayerCount>* LayerVisible = nullptr;
+    // Told about every polyline drawn.
+    std::function<void(std::span<const TPoint>)> OnPolylineDrawn;
+
+    void Replay(TCanvas& canvas, const TDisplayList& items) const;
+
+private:
+    bool Shown(const TGraphItem& item) const;
+    TPoint ToCanvas(int layer, double x, double y) const;
+
+    const TLayerTransforms& transforms_;
+    TPoint origin_;
+};

@@ -1,0 +1,65 @@
+#include "charting/layertransforms.h"
+
+#include <cmath>
+
+void TLayerTransforms::Axis::Calc(long double first, long double last, const TAxisStyle& style, double middle,
+                                  int belowZero)
+{
+    Logarithmic = style.Logarithmic;
+    BelowZero = belowZero;
+    if (last == first) {
+        Factor = 0;
+        Offset = middle;
+        return;
+    }
+    long double l = style.RangeLow, r = style.RangeHigh;
+    if (Logarithmic) {
+        l = std::log(l);
+        r = std::log(r);
+    }
+    Factor = (last - first) / (r - l);
+    Offset = (first * r - last * l) / (r - l);
+}
+
+long double TLayerTransforms::Axis::Pixel(double value) const
+{
+    if (!Logarithmic)
+        return Factor * value + Offset;
+    if (value > MinLogarithmicValue)
+        return Factor * std::log(static_cast<long double>(value)) + Offset;
+    return BelowZero;
+}
+
+double TLayerTransforms::Axis::Value(int pixel) const
+{
+    const long double u = (pixel - Offset) / Factor;
+    return double(Logarithmic ? std::exp(u) : u);
+}
+
+size_t TLayerTransforms::IndexOf(int layer)
+{
+    return size_t(layer >= 1 && layer <= LayerCount ? layer - 1 : 0);
+}
+
+void TLayerTransforms::Calc(int layer, const TDataArea& area, const TAxisStyle& x, const TAxisStyle& y)
+{
+    Layer& l = layers_[IndexOf(layer)];
+    // A data area of no pixels maps everything to the middle of the control.
+    const bool noWidth = area.Right <= area.Left, noHeight = area.Bottom <= area.Top;
+    l.X.Calc(area.Left, noWidth ? area.Left : area.Right, x, area.Width / 2.0,
+             x.RangeHigh >= x.RangeLow ? 0 : area.Width);
+    l.Y.Calc(area.Bottom, noHeight ? area.Bottom : area.Top, y, area.Height / 2.0,
+             y.RangeHigh >= y.RangeLow ? area.Height : 0);
+}
+
+TPoint TLayerTransforms::WorldToPixel(int layer, double X, double Y) const
+{
+    const Layer& l = layers_[IndexOf(layer)];
+    return {RoundPixel(l.X.Pixel(X)), RoundPixel(l.Y.Pixel(Y))};
+}
+
+TWorldPoint TLayerTransforms::PixelToWorld(int layer, int px, int py) const
+{
+    const Layer& l = layers_[IndexOf(layer)];
+    return {l.X.Value(px), l.Y.Value(py)};
+}

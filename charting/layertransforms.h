@@ -1,0 +1,52 @@
+#pragma once
+
+#include "charting/axisstyle.h"
+#include "platform/graphicstypes.h"
+
+#include <array>
+
+// A point in the world coordinates of a layer.
+struct TWorldPoint {
+    double X = 0;
+    double Y = 0;
+};
+
+// The data area of a chart in control pixels (both ends included) and the
+// control's size, which the transforms map onto.
+struct TDataArea {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int Width = 0, Height = 0;
+};
+
+// The world-to-pixel mappings of a chart's layers: per axis a factor and an
+// offset in extended precision, so that converting a value is one multiply-add
+// (or one logarithm). Layer numbers are 1-based; any other number means layer 1.
+class TLayerTransforms {
+public:
+    static constexpr int LayerCount = 16;
+
+    // Maps the x range onto Left .. Right and the y range onto Bottom .. Top.
+    void Calc(int layer, const TDataArea& area, const TAxisStyle& x, const TAxisStyle& y);
+
+    TPoint WorldToPixel(int layer, double X, double Y) const;
+    TWorldPoint PixelToWorld(int layer, int px, int py) const;
+
+private:
+    struct Axis {
+        long double Factor = 1, Offset = 0;
+        bool Logarithmic = false;
+        // Where a value with no logarithm (<= 1e-100) goes.
+        int BelowZero = 0;
+
+        void Calc(long double first, long double last, const TAxisStyle& style, double middle, int belowZero);
+        long double Pixel(double value) const;
+        double Value(int pixel) const;
+    };
+    struct Layer {
+        Axis X, Y;
+    };
+
+    static size_t IndexOf(int layer);
+
+    std::array<Layer, LayerCount> layers_{};
+};
