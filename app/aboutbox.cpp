@@ -16,13 +16,6 @@ const QString TFrmAbout::SimulationsURL = QStringLiteral("https://simulations.qu
 
 namespace {
 
-QFont Font(const char* face, int height, TFontStyles style = 0)
-{
-    QFont font = ToQFont(TFont{QString::fromLatin1(face), height, style, clBlack});
-    font.setStyleStrategy(QFont::PreferDefault);
-    return font;
-}
-
 QLabel* MakeLabel(QWidget* parent, QRect geometry, Qt::Alignment alignment, const QString& text = QString())
 {
     auto* label = new QLabel(text, parent);
@@ -53,7 +46,7 @@ TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(QStringLiteral("LX_About"));
     setFixedSize(543, 332);
-    setFont(Font("Arial", 13));
+    setFont(ToControlFont(QStringLiteral("Arial"), 13));
     setWindowIcon(QIcon(QPixmap::fromImage(AboutIconImage())));
     QPalette colors = palette();
     colors.setColor(QPalette::Window, QColor::fromRgb(ColorToQRgb(clBtnFace)));
@@ -61,7 +54,7 @@ TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent)
 
     Panel1 = MakePanel(this, {8, 10, 529, 127});
     LblName = MakeLabel(Panel1, {8, 12, 513, 34}, Qt::AlignCenter);
-    LblName->setFont(Font("Arial", 30, fsBold | fsItalic));
+    LblName->setFont(ToControlFont(QStringLiteral("Arial"), 30, fsBold | fsItalic));
     SetTextColor(LblName, clMaroon);
     LblVersion = MakeLabel(Panel1, {8, 50, 513, 16}, Qt::AlignCenter);
     LblAuthor = MakeLabel(Panel1, {8, 74, 513, 16}, Qt::AlignCenter);
@@ -80,7 +73,7 @@ TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent)
     LblHomePage = MakeLabel(Panel2, {152, 12, 369, 16}, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("LX_HomePage"));
     LblSimus = MakeLabel(Panel2, {152, 36, 369, 16}, Qt::AlignLeft | Qt::AlignVCenter, SimulationsURL);
     for (QLabel* link : {LblHomePage, LblSimus}) {
-        link->setFont(Font("Courier New", 13, fsBold | fsUnderline));
+        link->setFont(ToControlFont(QStringLiteral("Courier New"), 13, fsBold | fsUnderline));
         link->setCursor(Qt::PointingHandCursor);
         link->setMouseTracking(true);
         link->installEventFilter(this);

@@ -65,9 +65,7 @@ TForm1::TForm1(TFrmAbout* about, QWidget* parent) : QWidget(parent), about_(abou
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("LX_Quadrilo"));
     setFixedSize(729, 621);
-    QFont font = ToQFont(TFont{QStringLiteral("MS Sans Serif"), 13, 0, clBlack});
-    font.setStyleStrategy(QFont::PreferDefault);
-    setFont(font);
+    setFont(ToControlFont(QStringLiteral("MS Sans Serif"), 13));
     QPalette colors = palette();
     colors.setColor(QPalette::Window, QColor::fromRgb(ColorToQRgb(clBtnFace)));
     setPalette(colors);

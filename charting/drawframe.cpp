@@ -43,11 +43,7 @@ void DrawFrame(TCanvas& Canvas, TFrameStyle Style, int Left, int Top, int Right,
     switch (Style) {
     case fsSimple:
         Canvas.Pen().Color = Outline;
-        Canvas.MoveTo(Left, Top);
-        Canvas.LineTo(Right, Top);
-        Canvas.LineTo(Right, Bottom);
-        Canvas.LineTo(Left, Bottom);
-        Canvas.LineTo(Left, Top);
+        Canvas.OutlineBox(Left, Top, Right, Bottom);
         break;
     case fsLowered: DrawRings(Canvas, {Shadow, Highlight, Dark, Face}, Left, Top, Right, Bottom); break;
     case fsRaised: DrawRings(Canvas, {Highlight, Dark, Face, Shadow}, Left, Top, Right, Bottom); break;

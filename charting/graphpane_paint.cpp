@@ -5,19 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-void Outline(TCanvas& canvas, int left, int top, int right, int bottom)
-{
-    canvas.MoveTo(left, top);
-    canvas.LineTo(right, top);
-    canvas.LineTo(right, bottom);
-    canvas.LineTo(left, bottom);
-    canvas.LineTo(left, top);
-}
-
-} // namespace
-
 void TCustomGraphPane::Paint()
 {
     if (!MayPaint()) {
@@ -74,7 +61,7 @@ void TCustomGraphPane::DrawShadow(TCanvas& canvas)
     canvas.Polygon(bottomBand);
     canvas.Polygon(rightBand);
     canvas.Pen().Color = clBlack;
-    Outline(canvas, 0, 0, w - sw, h - sw);
+    canvas.OutlineBox(0, 0, w - sw, h - sw);
 }
 
 void TCustomGraphPane::DrawCaption(TCanvas& canvas)
@@ -122,7 +109,7 @@ void TCustomGraphPane::DataStep()
     if (OnDataRendered)
         OnDataRendered(this, canvas, marginTop_, marginLeft_);
     canvas.Pen() = TPen{chartFrameColor_, 1, psSolid, pmCopy};
-    Outline(canvas, 0, 0, dataBitmap_.Width() - 1, dataBitmap_.Height() - 1);
+    canvas.OutlineBox(0, 0, dataBitmap_.Width() - 1, dataBitmap_.Height() - 1);
 }
 
 void TCustomGraphPane::ReplayItems(TCanvas& canvas)

@@ -1,5 +1,6 @@
 #include "charting/jointlayers.h"
 
+#include "charting/qlberrors.h"
 #include "charting/qlbtypes.h"
 
 #include <QStringList>

@@ -5,7 +5,6 @@
 #include <QtCore/qobjectdefs.h>
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 
 class QObject;
 
@@ -148,19 +147,6 @@ using enum Qlb::DIdivaUnitAnchor;
 
 // A chart's zoom or pan notification.
 using TZoomPanEvent = std::function<void(QObject* Sender)>;
-
-// The root of every error the charting library and the widgets raise; catching it
-// catches them all.
-class EQLBError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The errors of the chart control.
-class EQLBGraphPaneError : public EQLBError {
-public:
-    using EQLBError::EQLBError;
-};
 
 // The four colours of a 3-D frame and the one of a simple frame, by colour scheme.
 struct TFrameColors {

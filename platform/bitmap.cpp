@@ -20,14 +20,6 @@ void TBitmap::SetSize(int width, int height)
     canvas_.SetImage(&image_);
 }
 
-void TBitmap::Assign(const TBitmap& source)
-{
-    if (&source == this)
-        return;
-    image_ = source.image_.copy();
-    canvas_.SetImage(&image_);
-}
-
 bool TBitmap::LoadFromFile(const QString& fileName)
 {
     QImage loaded(fileName);
@@ -36,9 +28,4 @@ bool TBitmap::LoadFromFile(const QString& fileName)
     image_ = loaded.convertToFormat(QImage::Format_RGB32);
     canvas_.SetImage(&image_);
     return true;
-}
-
-bool TBitmap::SaveToFile(const QString& fileName) const
-{
-    return image_.save(fileName);
 }

@@ -15,19 +15,13 @@ public:
     int Height() const { return image_.height(); }
     // A new size starts white; the canvas state (pen, brush, font) is kept.
     void SetSize(int width, int height);
-    void SetWidth(int width) { SetSize(width, Height()); }
-    void SetHeight(int height) { SetSize(Width(), height); }
-    bool Empty() const { return image_.isNull(); }
 
     TCanvas& Canvas() { return canvas_; }
     const TCanvas& Canvas() const { return canvas_; }
     const QImage& Image() const { return image_; }
 
-    // Copies size and pixels of another bitmap.
-    void Assign(const TBitmap& source);
     // Loads BMP or any other format Qt reads; false (and the bitmap unchanged) on failure.
     bool LoadFromFile(const QString& fileName);
-    bool SaveToFile(const QString& fileName) const;
 
 private:
     QImage image_;

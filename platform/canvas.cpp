@@ -271,10 +271,15 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
             raster.Span(innerLeft, innerRight, y, brushRgb, xorMode);
     }
     if (styled) {
-        // Clockwise from the top-left corner.
-        const TPoint corners[] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
-        ClosedOutline(corners);
+        OutlineBox(left, top, right - 1, bottom - 1);
     }
+}
+
+void TCanvas::OutlineBox(int left, int top, int right, int bottom)
+{
+    // Clockwise from the top-left corner.
+    const TPoint corners[] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    ClosedOutline(corners);
 }
 
 void TCanvas::FillRect(const TRect& rect)

@@ -57,6 +57,9 @@ public:
     void Rectangle(int left, int top, int right, int bottom);
     void Rectangle(const TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
     void FillRect(const TRect& rect);
+    // The closed outline through the corner pixels (left, top) and (right, bottom),
+    // both included, with the pen; the pen position stays where it was.
+    void OutlineBox(int left, int top, int right, int bottom);
     void Ellipse(int left, int top, int right, int bottom);
 
     // Off the image Pixels reads clNone and SetPixels does nothing.

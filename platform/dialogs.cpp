@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <exception>
 
 namespace {
 
@@ -29,4 +30,16 @@ TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler)
     TMessageBoxHandler previous = std::move(Handler());
     Handler() = std::move(handler);
     return previous;
+}
+
+bool DeliverGuarded(const std::function<bool()>& deliver)
+{
+    try {
+        return deliver();
+    } catch (const std::exception& error) {
+        ShowMessageBox(TMessageBoxKind::Error, QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        ShowMessageBox(TMessageBoxKind::Error, QStringLiteral("An unknown error occurred."));
+    }
+    return false;
 }

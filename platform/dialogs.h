@@ -17,3 +17,7 @@ inline void ShowInformationBox(const QString& text)
 // Replaces the boxes for the rest of the program (an empty handler restores
 // them); returns the handler that was in place.
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);
+
+// Runs one delivery of an event. An exception that escapes it is shown in an
+// error box and the event counts as not handled, so the program goes on.
+bool DeliverGuarded(const std::function<bool()>& deliver);

@@ -41,3 +41,10 @@ QFont ToQFont(const TFont& font)
     result.setHintingPreference(QFont::PreferFullHinting);
     return result;
 }
+
+QFont ToControlFont(const QString& face, int height, TFontStyles style)
+{
+    QFont font = ToQFont(TFont{face, height, style, clBlack});
+    font.setStyleStrategy(QFont::PreferDefault);
+    return font;
+}

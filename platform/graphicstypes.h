@@ -86,6 +86,9 @@ QString MapFaceName(const QString& name);
 // The QFont that draws a TFont: mapped face, pixel size, styles, no antialiasing
 // so that text pixels are the same on every machine.
 QFont ToQFont(const TFont& font);
+// The same face and size for Qt's own controls (labels, buttons), which draw
+// their text the desktop's way.
+QFont ToControlFont(const QString& face, int height, TFontStyles style = 0);
 
 // A coordinate as a pixel: clamped to the int range, rounded to the nearest
 // integer with halves to even (the processor's default rounding); NaN gives 0.

@@ -23,6 +23,12 @@ void Polyline(TCanvas& canvas, TColor color, std::initializer_list<TPoint> point
     canvas.Polyline(std::span<const TPoint>(points.begin(), points.size()));
 }
 
+void Outline(TCanvas& canvas, TColor color, int left, int top, int right, int bottom)
+{
+    canvas.Pen().Color = color;
+    canvas.OutlineBox(left, top, right, bottom);
+}
+
 } // namespace
 
 TDotMatrix::TDotMatrix(QWidget* parent)
@@ -30,11 +36,10 @@ TDotMatrix::TDotMatrix(QWidget* parent)
 {
     connect(timer_, &QTimer::timeout, this, [this] {
         // A failing event handler must not stop the display: report it and go on.
-        try {
+        DeliverGuarded([this] {
             ScrollStep();
-        } catch (const std::exception& error) {
-            ShowMessageBox(TMessageBoxKind::Error, QString::fromLocal8Bit(error.what()));
-        }
+            return true;
+        });
     });
     resize(400, 68);
 }
@@ -357,19 +362,19 @@ void TDotMatrix::DrawFrame(TCanvas& canvas) const
     const TColor dark = FrameDarkColor(), shadow = frame_.Shadow, light = frame_.Highlight;
     canvas.Pen() = TPen{};
     switch (frameStyle_) {
-    case fsSimple: Polyline(canvas, shadow, {{0, 0}, {w - 1, 0}, {w - 1, h - 1}, {0, h - 1}, {0, 0}}); break;
+    case fsSimple: Outline(canvas, shadow, 0, 0, w - 1, h - 1); break;
     case fsLowered:
     case fsRaised:
         Polyline(canvas, frameStyle_ == fsLowered ? dark : light, {{1, h - 3}, {1, 1}, {w - 2, 1}});
         Polyline(canvas, frameStyle_ == fsLowered ? light : dark,
                  frameStyle_ == fsLowered ? std::initializer_list<TPoint>{{2, h - 1}, {w - 1, h - 1}, {w - 1, 0}}
                                           : std::initializer_list<TPoint>{{0, h - 1}, {w - 1, h - 1}, {w - 1, 0}});
-        Polyline(canvas, shadow, {{0, 0}, {w - 2, 0}, {w - 2, h - 2}, {0, h - 2}, {0, 0}});
+        Outline(canvas, shadow, 0, 0, w - 2, h - 2);
         break;
     case fsEmbossed:
     case fsEngraved:
-        Polyline(canvas, frameStyle_ == fsEmbossed ? shadow : light, {{1, 1}, {w - 1, 1}, {w - 1, h - 1}, {1, h - 1}, {1, 1}});
-        Polyline(canvas, frameStyle_ == fsEmbossed ? light : shadow, {{0, 0}, {w - 2, 0}, {w - 2, h - 2}, {0, h - 2}, {0, 0}});
+        Outline(canvas, frameStyle_ == fsEmbossed ? shadow : light, 1, 1, w - 1, h - 1);
+        Outline(canvas, frameStyle_ == fsEmbossed ? light : shadow, 0, 0, w - 2, h - 2);
         break;
     default: break;
     }

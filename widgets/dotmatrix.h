@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charting/qlberrors.h"
 #include "charting/qlbtypes.h"
 #include "platform/bitmap.h"
 #include "platform/events.h"

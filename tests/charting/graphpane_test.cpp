@@ -1,5 +1,6 @@
 #include "charting/axisruler.h"
 #include "charting/graphpane.h"
+#include "charting/qlberrors.h"
 #include "platform/dialogs.h"
 
 #include <QMetaProperty>
