@@ -1,6 +1,7 @@
 #include "app/funccatalog.h"
 #include "app/sumplot.h"
 #include "charting/graphpane.h"
+#include "tools/support/shownchart.h"
 
 #include <QFont>
 #include <QImage>
@@ -11,23 +12,10 @@
 
 namespace {
 
-constexpr int ChartWidth = 538, ChartHeight = 517;
-
-// A chart of the simulation's size, shown without reaching the screen (a chart
-// paints only once it has been shown).
-struct ShownChart {
-    QWidget window;
-    TGraphPane* chart = new TGraphPane(&window);
-    ShownChart()
-    {
-        chart->SetBounds(0, 0, ChartWidth, ChartHeight);
-        window.setAttribute(Qt::WA_DontShowOnScreen);
-        window.show();
-    }
-};
+constexpr int ChartWidth = TShownChart::Width, ChartHeight = TShownChart::Height;
 
 // The function chart of the simulation: 538 x 517.
-struct FunctionChart : ShownChart {
+struct FunctionChart : TShownChart {
     FunctionChart() { SetUpSumChart(*chart); }
 };
 
@@ -44,7 +32,7 @@ BENCHMARK(BM_SumPlotPolynomial)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
 void BM_MoveCrossHairX(benchmark::State& state)
 {
     FunctionChart sum;
-    ShownChart error;
+    TShownChart error;
     TGraphPane& errorChart = *error.chart;
     SetUpErrorChart(errorChart);
     DrawSumPlot(*sum.chart, 4, 50);

@@ -18,25 +18,8 @@ void DIdivaProps::Changed()
         OnChange(this);
 }
 
-template <class T> void DIdivaProps::Store(T TAxisStyle::*field, const T& value)
-{
-    style_.*field = value;
-    Changed();
-}
-
-void DIdivaProps::SetCaption(const QString& value) { Store(&TAxisStyle::Caption, value); }
-void DIdivaProps::SetCaptionPosX(int value) { Store(&TAxisStyle::CaptionPosX, value); }
-void DIdivaProps::SetCaptionPosY(int value) { Store(&TAxisStyle::CaptionPosY, value); }
-void DIdivaProps::SetCaptionAlignment(TAlignment value) { Store(&TAxisStyle::CaptionAlignment, value); }
-void DIdivaProps::SetCaptionAnchor(DIdivaUnitAnchor value) { Store(&TAxisStyle::CaptionAnchor, value); }
-void DIdivaProps::SetColorScale(TColor value) { Store(&TAxisStyle::ColorScale, value); }
-void DIdivaProps::SetDecPlaces(int value) { Store(&TAxisStyle::DecPlaces, std::clamp(value, -3, 12)); }
-void DIdivaProps::SetFont(const TFont& value) { Store(&TAxisStyle::Font, value); }
-void DIdivaProps::SetMinTicks(int value) { Store(&TAxisStyle::MinTicks, value); }
-void DIdivaProps::SetShortTicks(bool value) { Store(&TAxisStyle::ShortTicks, value); }
-void DIdivaProps::SetScaleInscript(const QString& value) { Store(&TAxisStyle::ScaleInscript, value); }
-void DIdivaProps::SetUserTickText(const QString& value) { Store(&TAxisStyle::UserTickText, value); }
-void DIdivaProps::SetVisible(bool value) { Store(&TAxisStyle::Visible, value); }
+void DIdivaProps::SetMinTicks(int value) { StoreStyle(&TAxisStyle::MinTicks, value, false); }
+void DIdivaProps::SetVisible(bool value) { StoreStyle(&TAxisStyle::Visible, value, false); }
 
 void DIdivaProps::SetScalePos(int value)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "charting/axisstyle.h"
+#include "charting/axisstyleproperties.h"
 #include "charting/dtlabel.h"
 #include "charting/qlbtypes.h"
 #include "platform/events.h"
@@ -13,13 +13,9 @@
 // one TAxisStyle that the chart hands to the ruler whole. Every setter ends by
 // raising OnChange (the chart's axis-changed handler), except a MinRange that
 // leaves the range alone; the chart does nothing when no value has changed.
-class DIdivaProps : public QObject {
+class DIdivaProps : public QObject, public TAxisStyleProperties<DIdivaProps> {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
-    Q_PROPERTY(int CaptionPosX READ CaptionPosX WRITE SetCaptionPosX)
-    Q_PROPERTY(int CaptionPosY READ CaptionPosY WRITE SetCaptionPosY)
-    Q_PROPERTY(Gfx::TAlignment CaptionAlignment READ CaptionAlignment WRITE SetCaptionAlignment)
-    Q_PROPERTY(Qlb::DIdivaUnitAnchor CaptionAnchor READ CaptionAnchor WRITE SetCaptionAnchor)
+    QLB_AXIS_CAPTION_PROPERTIES
     Q_PROPERTY(TColor ColorScale READ ColorScale WRITE SetColorScale)
     Q_PROPERTY(TDTLabel* DateFormat READ DateFormat WRITE SetDateFormat)
     Q_PROPERTY(int DecPlaces READ DecPlaces WRITE SetDecPlaces)
@@ -39,39 +35,12 @@ class DIdivaProps : public QObject {
 public:
     explicit DIdivaProps(QObject* parent = nullptr);
 
-    QString Caption() const { return style_.Caption; }
-    int CaptionPosX() const { return style_.CaptionPosX; }
-    int CaptionPosY() const { return style_.CaptionPosY; }
-    TAlignment CaptionAlignment() const { return style_.CaptionAlignment; }
-    DIdivaUnitAnchor CaptionAnchor() const { return style_.CaptionAnchor; }
-    TColor ColorScale() const { return style_.ColorScale; }
     TDTLabel* DateFormat() const { return dateFormat_; }
-    int DecPlaces() const { return style_.DecPlaces; }
-    const TFont& Font() const { return style_.Font; }
-    bool Logarithmic() const { return style_.Logarithmic; }
-    TFigType LabelType() const { return style_.LabelType; }
-    int MinTicks() const { return style_.MinTicks; }
     double MinRange() const { return minRange_; }
-    double RangeLow() const { return style_.RangeLow; }
-    double RangeHigh() const { return style_.RangeHigh; }
-    bool ShortTicks() const { return style_.ShortTicks; }
-    QString ScaleInscript() const { return style_.ScaleInscript; }
     int ScalePos() const { return scalePos_; }
-    QString UserTickText() const { return style_.UserTickText; }
-    bool Visible() const { return style_.Visible; }
-    const TAxisStyle& Style() const { return style_; }
 
-    void SetCaption(const QString& value);
-    void SetCaptionPosX(int value);
-    void SetCaptionPosY(int value);
-    void SetCaptionAlignment(TAlignment value);
-    void SetCaptionAnchor(DIdivaUnitAnchor value);
-    void SetColorScale(TColor value);
     // Copies the settings; the description keeps its own object.
     void SetDateFormat(const TDTLabel* value);
-    // Clamped to -3 .. 12.
-    void SetDecPlaces(int value);
-    void SetFont(const TFont& value);
     // Switching on is refused (silently) once loaded unless both range ends are
     // at least 1e-100 and the labels are not calendar dates.
     void SetLogarithmic(bool value);
@@ -84,10 +53,7 @@ public:
     // a value below 1e-100 is ignored.
     void SetRangeLow(double value);
     void SetRangeHigh(double value);
-    void SetShortTicks(bool value);
-    void SetScaleInscript(const QString& value);
     void SetScalePos(int value);
-    void SetUserTickText(const QString& value);
     void SetVisible(bool value);
 
     // The ruler type: at which edge of its ruler the base line lies.
@@ -107,10 +73,15 @@ protected:
     void Changed();
 
 private:
-    template <class T> void Store(T TAxisStyle::*field, const T& value);
+    friend class TAxisStyleProperties<DIdivaProps>;
+    // Every setter notifies, changed or not; the chart does nothing for a no-op.
+    template <class T> void StoreStyle(T TAxisStyle::*field, const T& value, bool /*onlyIfChanged*/)
+    {
+        style_.*field = value;
+        Changed();
+    }
     void SetRangeEnd(double TAxisStyle::*end, double TAxisStyle::*otherEnd, double value, double side);
 
-    TAxisStyle style_;
     TDTLabel* dateFormat_; // edits style_.DateFormat
     double minRange_ = 1e-10;
     int scalePos_ = 0;

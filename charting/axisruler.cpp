@@ -59,27 +59,16 @@ template <class T> void TAxisRuler::StoreIfChanged(T& field, const T& value, boo
         Store(field, value, recalculate);
 }
 
-void TAxisRuler::SetCaption(const QString& value) { Store(style_.Caption, value, false); }
-void TAxisRuler::SetCaptionPosX(int value) { Store(style_.CaptionPosX, value, false); }
-void TAxisRuler::SetCaptionPosY(int value) { Store(style_.CaptionPosY, value, false); }
-void TAxisRuler::SetCaptionAlignment(TAlignment value) { Store(style_.CaptionAlignment, value, false); }
-void TAxisRuler::SetCaptionAnchor(DIdivaUnitAnchor value) { Store(style_.CaptionAnchor, value, false); }
 void TAxisRuler::SetColorBackGnd(TColor value) { StoreIfChanged(colorBackGnd_, value, false); }
-void TAxisRuler::SetColorScale(TColor value) { StoreIfChanged(style_.ColorScale, value, false); }
-void TAxisRuler::SetDecPlaces(int value) { Store(style_.DecPlaces, std::clamp(value, -3, 12), true); }
-void TAxisRuler::SetFont(const TFont& value) { Store(style_.Font, value, false); }
 void TAxisRuler::SetFrameStyle(TFrameStyle value) { StoreIfChanged(frameStyle_, value, false); }
 void TAxisRuler::SetMarginTop(int value) { Store(geometry_.MarginTop, std::max(value, 0), true); }
 void TAxisRuler::SetMarginBottom(int value) { Store(geometry_.MarginBottom, std::max(value, 0), true); }
 void TAxisRuler::SetMarginLeft(int value) { Store(geometry_.MarginLeft, std::max(value, 0), true); }
 void TAxisRuler::SetMarginRight(int value) { Store(geometry_.MarginRight, std::max(value, 0), true); }
 void TAxisRuler::SetMinTicks(int value) { Store(style_.MinTicks, std::clamp(value, 2, 10), false); }
-void TAxisRuler::SetShortTicks(bool value) { StoreIfChanged(style_.ShortTicks, value, false); }
 void TAxisRuler::SetShowBaseLine(bool value) { Store(showBaseLine_, value, false); }
-void TAxisRuler::SetScaleInscript(const QString& value) { Store(style_.ScaleInscript, value, false); }
 void TAxisRuler::SetScaleType(DIdivaType value) { StoreIfChanged(geometry_.ScaleType, value, true); }
 void TAxisRuler::SetTransparent(bool value) { Store(transparent_, value, false); }
-void TAxisRuler::SetUserTickText(const QString& value) { Store(style_.UserTickText, value, false); }
 
 void TAxisRuler::SetColorScheme(TColorScheme value)
 {
@@ -201,7 +190,12 @@ void TAxisRuler::resizeEvent(QResizeEvent*)
 void TAxisRuler::Assign(const QObject* source)
 {
     const auto* other = AssignSource<TAxisRuler>(source, this);
+    // Everything but the font and the visibility, which stay the ruler's own.
+    const TFont font = style_.Font;
+    const bool visible = style_.Visible;
     style_ = other->style_;
+    style_.Font = font;
+    style_.Visible = visible;
     frameStyle_ = other->frameStyle_;
     colorBackGnd_ = other->colorBackGnd_;
     frame_ = other->frame_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "charting/axisstyle.h"
+#include "charting/axisstyleproperties.h"
 #include "charting/dtlabel.h"
 #include "charting/qlbtypes.h"
 #include "charting/scalemath.h"
@@ -21,13 +21,9 @@ using DIdivaRenderedEvent = std::function<void(QObject* Sender, TCanvas& Canvas)
 // One axis: a base line along one edge, ticks, labels and a caption, optionally
 // on a background with a 3-D frame. Stands alone on a form, or is drawn by a
 // chart into the chart's own image (embedded, with a render target).
-class TAxisRuler : public QWidget {
+class TAxisRuler : public QWidget, public TAxisStyleProperties<TAxisRuler> {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
-    Q_PROPERTY(int CaptionPosX READ CaptionPosX WRITE SetCaptionPosX)
-    Q_PROPERTY(int CaptionPosY READ CaptionPosY WRITE SetCaptionPosY)
-    Q_PROPERTY(Gfx::TAlignment CaptionAlignment READ CaptionAlignment WRITE SetCaptionAlignment)
-    Q_PROPERTY(Qlb::DIdivaUnitAnchor CaptionAnchor READ CaptionAnchor WRITE SetCaptionAnchor)
+    QLB_AXIS_CAPTION_PROPERTIES
     Q_PROPERTY(TColor ColorBackGnd READ ColorBackGnd WRITE SetColorBackGnd)
     Q_PROPERTY(TColor ColorScale READ ColorScale WRITE SetColorScale)
     Q_PROPERTY(Qlb::TColorScheme ColorScheme READ ColorScheme WRITE SetColorScheme)
@@ -57,50 +53,24 @@ public:
     explicit TAxisRuler(QWidget* parent = nullptr);
     ~TAxisRuler() override;
 
-    QString Caption() const { return style_.Caption; }
-    int CaptionPosX() const { return style_.CaptionPosX; }
-    int CaptionPosY() const { return style_.CaptionPosY; }
-    TAlignment CaptionAlignment() const { return style_.CaptionAlignment; }
-    DIdivaUnitAnchor CaptionAnchor() const { return style_.CaptionAnchor; }
     TColor ColorBackGnd() const { return colorBackGnd_; }
-    TColor ColorScale() const { return style_.ColorScale; }
     TColorScheme ColorScheme() const { return frame_.Scheme; }
     TDTLabel* DateFormat() const { return dateFormat_; }
-    int DecPlaces() const { return style_.DecPlaces; }
-    const TFont& Font() const { return style_.Font; }
     TFrameStyle FrameStyle() const { return frameStyle_; }
-    TFigType LabelType() const { return style_.LabelType; }
-    bool Logarithmic() const { return style_.Logarithmic; }
     int MarginTop() const { return geometry_.MarginTop; }
     int MarginBottom() const { return geometry_.MarginBottom; }
     int MarginLeft() const { return geometry_.MarginLeft; }
     int MarginRight() const { return geometry_.MarginRight; }
-    int MinTicks() const { return style_.MinTicks; }
     int NumTicks() const { return int(tickList_.size()); }
-    double RangeLow() const { return style_.RangeLow; }
-    double RangeHigh() const { return style_.RangeHigh; }
-    bool ShortTicks() const { return style_.ShortTicks; }
     bool ShowBaseLine() const { return showBaseLine_; }
-    QString ScaleInscript() const { return style_.ScaleInscript; }
     DIdivaType ScaleType() const { return geometry_.ScaleType; }
     bool Transparent() const { return transparent_; }
-    QString UserTickText() const { return style_.UserTickText; }
-    bool Visible() const { return style_.Visible; }
 
-    void SetCaption(const QString& value);
-    void SetCaptionPosX(int value);
-    void SetCaptionPosY(int value);
-    void SetCaptionAlignment(TAlignment value);
-    void SetCaptionAnchor(DIdivaUnitAnchor value);
     void SetColorBackGnd(TColor value);
-    void SetColorScale(TColor value);
     // Also sets the frame's shadow and highlight colours from the scheme.
     void SetColorScheme(TColorScheme value);
     // Copies the seven settings of the given object.
     void SetDateFormat(const TDTLabel* value);
-    // Clamped to -3 .. 12.
-    void SetDecPlaces(int value);
-    void SetFont(const TFont& value);
     void SetFrameStyle(TFrameStyle value);
     // ftDateTime switches Logarithmic off; ftTime sets DecPlaces to 4.
     void SetLabelType(TFigType value);
@@ -118,18 +88,14 @@ public:
     // The two ends are never equal: setting one to the other's value moves the other by 1.
     void SetRangeLow(double value);
     void SetRangeHigh(double value);
-    void SetShortTicks(bool value);
     void SetShowBaseLine(bool value);
-    void SetScaleInscript(const QString& value);
     void SetScaleType(DIdivaType value);
     void SetTransparent(bool value);
-    void SetUserTickText(const QString& value);
     void SetVisible(bool value);
 
-    // The axis settings as one value. SetStyle applies this ruler's own rules
+    // Sets the axis settings as one value. SetStyle applies this ruler's own rules
     // (clamps, distinct ends, the logarithmic refusal) and redraws only when the
     // result differs; it tells whether it did.
-    const TAxisStyle& Style() const { return style_; }
     bool SetStyle(const TAxisStyle& value);
     // Where the base line lies: the type and the margins. The size comes from the widget.
     const TScaleGeometry& Geometry() const { return geometry_; }
@@ -184,9 +150,17 @@ private:
     TScaleGeometry CurrentGeometry() const;
     template <class T> void Store(T& field, const T& value, bool recalculate);
     template <class T> void StoreIfChanged(T& field, const T& value, bool recalculate);
+    friend class TAxisStyleProperties<TAxisRuler>;
+    template <class T> void StoreStyle(T TAxisStyle::*field, const T& value, bool onlyIfChanged)
+    {
+        if (onlyIfChanged && style_.*field == value)
+            return;
+        style_.*field = value;
+        RecalcMapping();
+        Redraw();
+    }
     TAxisStyle WithRulerRules(TAxisStyle value) const;
 
-    TAxisStyle style_;
     TDTLabel* dateFormat_; // edits style_.DateFormat
     TColor colorBackGnd_ = clBtnFace;
     TFrameStyle frameStyle_ = fsLowered;

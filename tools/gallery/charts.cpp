@@ -2,6 +2,7 @@
 
 #include "app/sumplot.h"
 #include "charting/graphpane.h"
+#include "tools/support/shownchart.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,25 +13,12 @@
 
 namespace {
 
-constexpr int ChartWidth = 538, ChartHeight = 517;
-
 struct ChartPicture {
     QString name;
     std::function<void(TGraphPane&)> setUp;
 };
 
-// A chart of the simulation's size in a holder that is shown without reaching
-// the screen: a chart paints only once it has been shown.
-struct ChartHolder {
-    QWidget window;
-    TGraphPane* chart = new TGraphPane(&window);
-    ChartHolder()
-    {
-        chart->SetBounds(0, 0, ChartWidth, ChartHeight);
-        window.setAttribute(Qt::WA_DontShowOnScreen);
-        window.show();
-    }
-};
+using ChartHolder = TShownChart;
 
 void Scatter(TGraphPane& chart)
 {
