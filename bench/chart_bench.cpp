@@ -24,8 +24,11 @@ void BM_SumPlotPolynomial(benchmark::State& state)
 {
     FunctionChart scene;
     const double width = double(state.range(0));
+    const int paintsBefore = scene.chart->PaintCount();
     for (auto _ : state)
         DrawSumPlot(*scene.chart, 4, width);
+    // One full paint per drawing, or the figure means nothing.
+    state.counters["paints"] = benchmark::Counter(scene.chart->PaintCount() - paintsBefore, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SumPlotPolynomial)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
 

@@ -112,9 +112,11 @@ inline int RoundPixel(long double value)
         return 0;
     constexpr long double limit = 2147483647.0L;
     value = value < -limit ? -limit : value > limit ? limit : value;
-    // 1.5 * 2^63: the sum's last mantissa bit is worth 1.
+    // 1.5 * 2^63: the sum's last mantissa bit is worth 1. The whole number that
+    // is left converts to int through a double, which spares the x87 unit a
+    // switch of its rounding mode.
     constexpr long double shift = 13835058055282163712.0L;
-    return int((value + shift) - shift);
+    return int(double((value + shift) - shift));
 }
 
 // A rectangle as the classic desktop gives it: Right and Bottom are exclusive.
