@@ -1,6 +1,7 @@
 #include "platform/canvas.h"
 
 #include "platform/bitmap.h"
+#include "platform/ellipserows.h"
 #include "platform/raster.h"
 #include "platform/textmask.h"
 
@@ -11,7 +12,9 @@
 #include <QPolygon>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -298,29 +301,60 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
     if (!PrepareBox(left, top, right, bottom))
         return;
     const bool xorMode = pen_.Mode == pmXor;
-    QPainter painter(image_);
-    BeginPainter(painter);
-    // Clipping to the box guarantees that no pixel leaves it.
-    painter.setClipRect(QRect(left, top, right - left, bottom - top));
     const bool outline = pen_.Style != psClear;
-    const int penWidth = outline ? std::max(pen_.Width, 1) : 0;
-    if (outline) {
-        QPen pen(ToQColor(pen_.Color, xorMode), penWidth);
-        pen.setStyle(pen_.Width > 1 || pen_.Style == psInsideFrame ? Qt::SolidLine : Qt::PenStyle(pen_.Style + 1));
-        painter.setPen(pen);
-    } else {
-        painter.setPen(Qt::NoPen);
+    const auto pattern = DashPattern(pen_.Style);
+    // As with rectangles: a styled 1-pixel outline follows the dash pattern, a
+    // solid one is a ring of the pen's width inside the box, and a clear pen
+    // leaves the whole shape to the brush.
+    const bool styled = outline && pen_.Width <= 1 && !pattern.empty();
+    const int ring = !outline ? 0 : styled ? 1 : std::max(pen_.Width, 1);
+    const bool fill = brush_.Style == bsSolid;
+    const uint32_t penRgb = ColorToQRgb(pen_.Color), brushRgb = ColorToQRgb(brush_.Color);
+    Raster raster(*image_);
+    const int firstRow = std::max(top, 0), lastRow = std::min(bottom, raster.Height());
+    if (firstRow >= lastRow)
+        return;
+    const TEllipseRows rows(left, top, right, bottom, firstRow - ring, lastRow + ring);
+    std::vector<TPoint> dashed;
+    auto outlineSpan = [&](int x0, int x1, int y) {
+        if (!styled) {
+            raster.Span(x0, x1, y, penRgb, xorMode);
+            return;
+        }
+        for (int x = std::max(x0, 0); x < std::min(x1, raster.Width()); ++x)
+            dashed.push_back({x, y});
+    };
+    // The spans of a row never overlap, so XOR stays reversible.
+    for (int y = firstRow; y < lastRow; ++y) {
+        const int l = rows.Left(y), r = rows.Right(y) + 1;
+        if (ring == 0) {
+            if (fill)
+                raster.Span(l, r, y, brushRgb, xorMode);
+            continue;
+        }
+        int innerLeft = 0, innerRight = 0;
+        rows.Inner(y, ring, innerLeft, innerRight);
+        if (innerLeft > innerRight) {
+            outlineSpan(l, r, y);
+            continue;
+        }
+        outlineSpan(l, innerLeft, y);
+        outlineSpan(innerRight + 1, r, y);
+        if (fill)
+            raster.Span(innerLeft, innerRight + 1, y, brushRgb, xorMode);
     }
-    if (brush_.Style == bsSolid)
-        painter.setBrush(ToQColor(brush_.Color, xorMode));
-    // An aliased 1-pixel outline of QRect(x, y, w, h) covers x .. x + w. A wider
-    // pen is centred on the path and fills the pixels whose centres it covers,
-    // so a path half a pen width inside the box keeps the stroke in the box.
-    if (penWidth <= 1) {
-        painter.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
-    } else {
-        const double half = penWidth / 2.0;
-        painter.drawEllipse(QRectF(left + half, top + half, right - left - penWidth, bottom - top - penWidth));
+    if (dashed.empty())
+        return;
+    // The dash pattern runs round the outline, counter-clockwise from the right.
+    const double centreX = (double(left) + right - 1) / 2, centreY = (double(top) + bottom - 1) / 2;
+    auto angle = [&](const TPoint& p) { return std::atan2(centreY - p.Y, p.X - centreX); };
+    std::sort(dashed.begin(), dashed.end(), [&](const TPoint& a, const TPoint& b) { return angle(a) < angle(b); });
+    const int patternLength = PatternLength(pattern);
+    for (size_t i = 0; i < dashed.size(); ++i) {
+        if (PatternOn(pattern, int(i % size_t(patternLength))))
+            raster.Plot(dashed[i].X, dashed[i].Y, penRgb, xorMode);
+        else if (fill)
+            raster.Plot(dashed[i].X, dashed[i].Y, brushRgb, xorMode);
     }
 }
 

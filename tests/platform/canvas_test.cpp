@@ -114,30 +114,59 @@ TEST_F(CanvasTest, WidePenLineIsThickerThanOnePixel)
     EXPECT_EQ(Canvas().Pixels(3, 5), clWhite);
 }
 
-TEST_F(CanvasTest, EllipseStaysInsideItsBoxAndTouchesEverySide)
+// The inscribed ellipse of every box up to 40 x 40: inside the box, touching the
+// middle of each side, its outline one closed ring around the filling, and the
+// same outline with and without a brush.
+TEST(CanvasEllipseTest, EveryBoxGivesAClosedOutlineThatTouchesTheMiddleOfEachSide)
 {
-    TBitmap big(30, 30);
-    TCanvas& canvas = big.Canvas();
-    for (int penWidth : {1, 3}) {
-        big.SetSize(1, 1);
-        big.SetSize(30, 30);
-        canvas.Pen().Width = penWidth;
-        canvas.Brush().Color = clRed;
-        canvas.Ellipse(5, 7, 21, 19);
-        int minX = 99, maxX = -1, minY = 99, maxY = -1;
-        for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 30; ++x)
-                if (canvas.Pixels(x, y) != clWhite) {
-                    minX = std::min(minX, x), maxX = std::max(maxX, x);
-                    minY = std::min(minY, y), maxY = std::max(maxY, y);
+    constexpr int margin = 2;
+    TBitmap filled(44, 44), hollow(44, 44);
+    for (int penWidth : {1, 2})
+        for (int w = 1; w <= 40; ++w)
+            for (int h = 1; h <= 40; ++h) {
+                const std::string box = std::to_string(w) + " x " + std::to_string(h) + " pen " + std::to_string(penWidth);
+                filled.SetSize(0, 0), filled.SetSize(44, 44);
+                hollow.SetSize(0, 0), hollow.SetSize(44, 44);
+                for (TBitmap* b : {&filled, &hollow}) {
+                    b->Canvas().Pen().Width = penWidth;
+                    b->Canvas().Brush() = TBrush{clRed, b == &filled ? bsSolid : bsClear};
+                    b->Canvas().Ellipse(margin, margin, margin + w, margin + h);
                 }
-        EXPECT_EQ(minX, 5) << penWidth;
-        EXPECT_EQ(maxX, 20) << penWidth;
-        EXPECT_EQ(minY, 7) << penWidth;
-        EXPECT_EQ(maxY, 18) << penWidth;
-        EXPECT_EQ(canvas.Pixels(13, 13), clRed) << "filled centre";
-        EXPECT_EQ(canvas.Pixels(5, 7), clWhite) << "corner stays outside the ellipse";
-    }
+                auto at = [&](int x, int y) { return filled.Canvas().Pixels(x, y); };
+                bool outside = false, leak = false, sameOutline = true;
+                for (int y = 0; y < 44; ++y)
+                    for (int x = 0; x < 44; ++x) {
+                        const bool inBox = x >= margin && x < margin + w && y >= margin && y < margin + h;
+                        outside |= !inBox && (at(x, y) != clWhite || hollow.Canvas().Pixels(x, y) != clWhite);
+                        sameOutline &= (at(x, y) == clBlack) == (hollow.Canvas().Pixels(x, y) == clBlack);
+                        if (at(x, y) == clRed)
+                            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                                leak |= at(x + dx, y + dy) == clWhite;
+                    }
+                ASSERT_FALSE(outside) << box;
+                ASSERT_FALSE(leak) << box << ": the filling touches the outside";
+                ASSERT_TRUE(sameOutline) << box;
+                for (int y : {margin + (h - 1) / 2, margin + h / 2}) {
+                    ASSERT_EQ(at(margin, y), clBlack) << box << " left side, row " << y;
+                    ASSERT_EQ(at(margin + w - 1, y), clBlack) << box << " right side, row " << y;
+                }
+                for (int x : {margin + (w - 1) / 2, margin + w / 2}) {
+                    ASSERT_EQ(at(x, margin), clBlack) << box << " top, column " << x;
+                    ASSERT_EQ(at(x, margin + h - 1), clBlack) << box << " bottom, column " << x;
+                }
+            }
+}
+
+TEST(CanvasEllipseTest, FlatBoxesOfTheReportAreClosedAndStayInside)
+{
+    TBitmap bitmap(140, 110);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Brush().Color = clRed;
+    canvas.Ellipse(100, 98, 120, 103);
+    EXPECT_EQ(canvas.Pixels(100, 100), clBlack);
+    EXPECT_EQ(canvas.Pixels(119, 100), clBlack);
+    EXPECT_EQ(canvas.Pixels(99, 100), clWhite);
+    EXPECT_EQ(canvas.Pixels(120, 100), clWhite);
 }
 
 TEST_F(CanvasTest, XorPenDrawnTwiceRestoresThePicture)
