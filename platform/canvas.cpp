@@ -9,7 +9,6 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <QPolygon>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -208,21 +207,45 @@ void TCanvas::Polygon(std::span<const TPoint> points)
 {
     if (!image_ || image_->isNull() || points.empty())
         return;
-    QPolygon polygon;
-    polygon.reserve(int(points.size()));
-    for (const TPoint& p : points)
-        polygon << QPoint(p.X, p.Y);
-    const bool xorMode = pen_.Mode == pmXor;
-    QPainter painter(image_);
-    BeginPainter(painter);
-    painter.setPen(Qt::NoPen);
-    if (brush_.Style == bsSolid) {
-        painter.setBrush(ToQColor(brush_.Color, xorMode));
-        painter.drawPolygon(polygon);
-    }
-    painter.end();
+    if (brush_.Style == bsSolid)
+        FillPolygon(points);
     if (pen_.Style != psClear)
         ClosedOutline(points);
+}
+
+// The filling is measured on the same grid as the outline, which runs through
+// pixel centres: a row is filled between the points where the polygon's edges
+// cross that row's centre line (even-odd), each end rounded to the nearest
+// pixel, halves inward. The ends so meet the outline's pixels of that row, and
+// no pixel within the outline stays empty.
+void TCanvas::FillPolygon(std::span<const TPoint> points)
+{
+    Raster raster(*image_);
+    int top = points[0].Y, bottom = points[0].Y;
+    for (const TPoint& p : points) {
+        top = std::min(top, p.Y);
+        bottom = std::max(bottom, p.Y);
+    }
+    const uint32_t rgb = ColorToQRgb(brush_.Color);
+    const bool xorMode = pen_.Mode == pmXor;
+    std::vector<double> crossings;
+    for (int y = std::max(top, 0); y <= std::min(bottom, raster.Height() - 1); ++y) {
+        crossings.clear();
+        for (size_t i = 0; i < points.size(); ++i) {
+            const TPoint& a = points[i];
+            const TPoint& b = points[(i + 1) % points.size()];
+            // Each edge counts from its upper end up to, not including, its lower end.
+            if ((a.Y <= y && y < b.Y) || (b.Y <= y && y < a.Y))
+                crossings.push_back(a.X + double(y - a.Y) * (b.X - a.X) / (b.Y - a.Y));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            const double left = std::floor(crossings[i] + 0.5), right = std::ceil(crossings[i + 1] - 0.5);
+            if (left <= right)
+                raster.Span(int(std::max(left, -1.0)), int(std::min(right + 1, double(raster.Width()) + 1)), y, rgb,
+                            xorMode);
+        }
+    }
 }
 
 // The outline follows the line rules, closing back to the first point; the pen

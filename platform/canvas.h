@@ -84,6 +84,7 @@ private:
     struct FontCache;
 
     void ClosedOutline(std::span<const TPoint> points);
+    void FillPolygon(std::span<const TPoint> points);
     // Orders the corners; false when there is no image or the box is empty.
     bool PrepareBox(int& left, int& top, int& right, int& bottom) const;
     void ThinLine(int x0, int y0, int x1, int y1);

@@ -3,6 +3,7 @@
 #include "support/picture.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -90,6 +91,36 @@ TEST(DrawMarkerCharacterTest, WritesTheCharacterCentredOnThePoint)
         }
     EXPECT_GT(lit, 8);
     EXPECT_EQ(canvas.Font().Color, clBlack);
+}
+
+// A filled shape leaves no pixel inside its outline unfilled: every white pixel
+// of the picture can be reached from its border.
+TEST(DrawMarkerFillTest, FilledShapesHaveNoHoles)
+{
+    for (int kind : {7, 8, 9, 13, 14, 15, 24, 26, 28, 29, 30, 34, 36, 41, 43, 45, 47}) {
+        TBitmap bitmap(21, 21);
+        bitmap.Canvas().Pen().Color = clRed;
+        DrawMarker(bitmap.Canvas(), uint8_t(kind), 10, 10);
+        std::vector<bool> reached(21 * 21, false);
+        std::vector<TPoint> open;
+        for (int i = 0; i < 21; ++i)
+            for (TPoint p : {TPoint{i, 0}, TPoint{i, 20}, TPoint{0, i}, TPoint{20, i}})
+                open.push_back(p);
+        while (!open.empty()) {
+            const TPoint p = open.back();
+            open.pop_back();
+            if (p.X < 0 || p.Y < 0 || p.X > 20 || p.Y > 20 || reached[size_t(p.Y * 21 + p.X)]
+                || bitmap.Canvas().Pixels(p.X, p.Y) != clWhite)
+                continue;
+            reached[size_t(p.Y * 21 + p.X)] = true;
+            for (TPoint next : {TPoint{p.X + 1, p.Y}, TPoint{p.X - 1, p.Y}, TPoint{p.X, p.Y + 1}, TPoint{p.X, p.Y - 1}})
+                open.push_back(next);
+        }
+        for (int y = 0; y < 21; ++y)
+            for (int x = 0; x < 21; ++x)
+                EXPECT_TRUE(reached[size_t(y * 21 + x)] || bitmap.Canvas().Pixels(x, y) == clRed)
+                    << "kind " << kind << " leaves (X" << x - 10 << ", Y" << y - 10 << ") unfilled";
+    }
 }
 
 } // namespace
