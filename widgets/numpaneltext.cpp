@@ -37,74 +37,83 @@ bool InRange(double value, double low, double high)
 
 } // namespace
 
-QString NumberText(const TNumberFormat& format, double value)
+namespace {
+
+// The text of the types that go on to the separator and sign step; the
+// indicator when the number has no text of that type.
+QString PlainText(const TNumberFormat& format, double value, int p)
 {
-    const TDisplay type = format.DisplayType;
-    if (type == dtState)
-        return format.StateText;
     if (!std::isfinite(value))
         return format.OverflowIndicator;
-    const int p = std::clamp(format.Precision, 0, 15);
     // Halves to even, as the processor rounds by default.
     const double rounded = std::nearbyint(value);
-    QString text;
-    switch (type) {
-    case dtFloat: text = Printf("%.*g", p, value); break;
-    case dtFixP: text = Printf("%.*f", p, value); break;
-    case dtExp: text = Printf("%.*e", p, value); break;
-    case dtHex:
-        if (!InRange(value, -2147483648.0, 4294967295.0))
-            return format.OverflowIndicator;
-        return LowDigits(int64_t(rounded), std::min(p, 8), 4);
+    // Whole degrees and plain integers beyond 64 bits have no integer to write.
+    const bool fitsInt64 = InRange(std::trunc(value), -9.2e18, 9.2e18) && InRange(rounded, -9.2e18, 9.2e18);
+    switch (format.DisplayType) {
+    case dtFloat: return Printf("%.*g", p, value);
+    case dtFixP: return Printf("%.*f", p, value);
+    case dtExp: return Printf("%.*e", p, value);
     case dtZeroInt: {
         if (!InRange(value, -2147483648.0, 2147483647.0))
             return format.OverflowIndicator;
+        // At least one digit, as "%.0d" of the classic formatter writes "0" for zero.
         char digits[64];
-        std::snprintf(digits, sizeof digits, "%.*lld", p, static_cast<long long>(rounded));
-        text = QString::fromLatin1(digits);
-        break;
+        std::snprintf(digits, sizeof digits, "%.*lld", std::max(p, 1), static_cast<long long>(rounded));
+        return QString::fromLatin1(digits);
     }
-    case dtInt:
-        // Beyond 64 bits there is no integer to write.
-        if (!InRange(rounded, -9.2e18, 9.2e18))
-            return format.OverflowIndicator;
-        text = QString::number(static_cast<long long>(rounded));
-        break;
-    case dtDateTime: {
-        const QString date = FormatDateTime(format.DTFormat, value);
-        return date.isEmpty() ? format.OverflowIndicator : date;
-    }
-    case dtBin:
-        if (!InRange(value, -2147483648.0, 4294967295.0))
-            return format.OverflowIndicator;
-        return LowDigits(int64_t(rounded), std::min(p, 32), 1);
+    case dtInt: return fitsInt64 ? QString::number(static_cast<long long>(rounded)) : format.OverflowIndicator;
     case dtOct:
         if (!InRange(value, -2147483648.0, 4294967295.0))
             return format.OverflowIndicator;
-        text = LowDigits(int64_t(rounded), std::min(p, 11), 3);
-        break;
-    case dtDeg: text = Printf("%.*f", std::min(p, 8), value) + DegreeSign; break;
+        return LowDigits(int64_t(rounded), std::min(p, 11), 3);
+    case dtDeg: return Printf("%.*f", std::min(p, 8), value) + DegreeSign;
     case dtDegMin: {
+        if (!fitsInt64)
+            return format.OverflowIndicator;
         const int decimals = std::min(p, 8);
         const double minutes = (std::fabs(value) - std::floor(std::fabs(value))) * 60;
         char field[64];
         std::snprintf(field, sizeof field, "%*.*f", decimals + 3, decimals, minutes);
-        text = QString::number(static_cast<long long>(std::trunc(value))) + DegreeSign + QLatin1Char(' ')
+        return QString::number(static_cast<long long>(std::trunc(value))) + DegreeSign + QLatin1Char(' ')
             + QString::fromLatin1(field) + QLatin1Char('\'');
-        break;
     }
     case dtDegMinSec: {
+        if (!fitsInt64)
+            return format.OverflowIndicator;
         const int decimals = std::min(p, 8);
         const double minutes = (std::fabs(value) - std::floor(std::fabs(value))) * 60;
         const double seconds = (minutes - std::floor(minutes)) * 60;
         char field[64];
         std::snprintf(field, sizeof field, "%2d' %*.*f\"", int(minutes), decimals + 3, decimals, seconds);
-        text = QString::number(static_cast<long long>(std::trunc(value))) + DegreeSign + QLatin1Char(' ')
+        return QString::number(static_cast<long long>(std::trunc(value))) + DegreeSign + QLatin1Char(' ')
             + QString::fromLatin1(field);
-        break;
     }
+    default: return {};
+    }
+}
+
+} // namespace
+
+QString NumberText(const TNumberFormat& format, double value)
+{
+    const int p = std::clamp(format.Precision, 0, 15);
+    // Hexadecimal, binary, dates and the state text keep their characters as they are.
+    switch (format.DisplayType) {
+    case dtState: return format.StateText;
+    case dtDateTime: {
+        const QString date = std::isfinite(value) ? FormatDateTime(format.DTFormat, value) : QString();
+        return date.isEmpty() ? format.OverflowIndicator : date;
+    }
+    case dtHex:
+    case dtBin:
+        if (!InRange(value, -2147483648.0, 4294967295.0))
+            return format.OverflowIndicator;
+        return format.DisplayType == dtHex ? LowDigits(int64_t(std::nearbyint(value)), std::min(p, 8), 4)
+                                           : LowDigits(int64_t(std::nearbyint(value)), std::min(p, 32), 1);
     default: break;
     }
+    // Every other text, the overflow indicator too, takes the separator and the sign.
+    QString text = PlainText(format, value, p);
     if (format.Comma)
         text.replace(QLatin1Char('.'), QLatin1Char(','));
     else

@@ -36,6 +36,10 @@ TEST(NumberTextTest, EveryDisplayType)
         {dtHex, 0, 255, ""},
         {dtZeroInt, 5, 42, "00042"},
         {dtZeroInt, 5, 3000000000.0, "*********"},
+        {dtZeroInt, 0, 0, "0"},
+        {dtZeroInt, 0, 0.4, "+0", false, true},
+        {dtZeroInt, 0, -7, "-7"},
+        {dtZeroInt, 5, 3000000000.0, "+*********", false, true},
         {dtBin, 8, 5, "00000101"},
         {dtBin, 0, 5, ""},
         {dtOct, 12, 8, "00000000010"},
@@ -54,6 +58,40 @@ TEST(NumberTextTest, EveryDisplayType)
         format.ForcePlusSign = c.plus;
         EXPECT_EQ(NumberText(format, c.value), QString::fromUtf8(c.expected)) << int(c.type) << " " << c.value;
     }
+}
+
+// The indicator stands for the number's text, so it takes the separator and
+// the sign as that text would; hexadecimal, binary and dates keep it as it is.
+TEST(NumberTextTest, TheIndicatorTakesSeparatorAndSignWhereTheTextWould)
+{
+    const double tooLarge[] = {std::numeric_limits<double>::infinity(), 1e300, 5e9};
+    for (int type = dtFloat; type <= dtDegMinSec; ++type) {
+        if (type == dtState)
+            continue;
+        TNumberFormat format;
+        format.DisplayType = TDisplay(type);
+        format.Precision = 2;
+        format.Comma = true;
+        format.ForcePlusSign = true;
+        format.OverflowIndicator = QStringLiteral("--.--");
+        const bool plain = type == dtHex || type == dtBin || type == dtDateTime;
+        for (double value : tooLarge) {
+            const QString text = NumberText(format, value);
+            if (text.contains(QLatin1String("--")))
+                EXPECT_EQ(text, plain ? "--.--" : "+--,--") << type << " " << value;
+        }
+        EXPECT_EQ(NumberText(format, std::numeric_limits<double>::infinity()), plain ? "--.--" : "+--,--") << type;
+    }
+}
+
+TEST(NumberTextTest, WholeDegreesBeyondAnyIntegerShowTheIndicator)
+{
+    for (TDisplay type : {dtDegMin, dtDegMinSec, dtInt})
+        for (double value : {9.3e18, -1e19, 1e300}) {
+            TNumberFormat format;
+            format.DisplayType = type;
+            EXPECT_EQ(NumberText(format, value), "*********") << int(type) << " " << value;
+        }
 }
 
 TEST(NumberTextTest, CommaDoesNotDependOnTheLocale)
