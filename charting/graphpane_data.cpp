@@ -75,9 +75,9 @@ void TCustomGraphPane::SetUseDataOf(TCustomGraphPane* value)
         return;
     }
     // Sharing is one level deep: every sharer points at the owner of the list.
+    // A chart that already shares with this owner counts as one of its sharers
+    // here: asking through another sharer of a full group is refused too.
     TCustomGraphPane* owner = value->usesDataOf_ ? value->usesDataOf_ : value;
-    if (owner == usesDataOf_)
-        return;
     if (int(owner->sharers_.size()) >= MaxDataShares) {
         ShowInformationBox(QStringLiteral("GraphPane: Max. number of data shares exceeded"));
         return;

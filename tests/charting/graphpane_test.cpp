@@ -162,10 +162,24 @@ TEST_F(GraphPaneTest, SharingRefusalsChangeNothing)
     EXPECT_EQ(sharers[4]->UseDataOf(), nullptr);
     EXPECT_EQ(messages.value(1), "GraphPane: Max. number of data shares exceeded");
 
+    // A sharer of the full group asking through another sharer ends at the same owner, whose group is full.
+    const std::vector<TCustomGraphPane*> group = chart->DataSharers();
+    sharers[0]->SetUseDataOf(sharers[1]);
+    EXPECT_EQ(messages.value(2), "GraphPane: Max. number of data shares exceeded");
+    EXPECT_EQ(chart->DataSharers(), group);
+    sharers[0]->SetUseDataOf(chart);
+    EXPECT_EQ(messages.size(), 3) << "asking for the chart it already uses does nothing";
+
     TGraphPane other(&window);
     chart->SetUseDataOf(&other);
-    EXPECT_EQ(messages.value(2), "GraphPane: Cannot use foreign data. Other GraphPanes are using my own data.");
+    EXPECT_EQ(messages.value(3), "GraphPane: Cannot use foreign data. Other GraphPanes are using my own data.");
     EXPECT_EQ(chart->UseDataOf(), nullptr);
+
+    sharers[3]->SetUseDataOf(nullptr);
+    sharers[0]->SetUseDataOf(sharers[1]);
+    EXPECT_EQ(messages.size(), 4) << "in a group with room the same request is granted";
+    EXPECT_EQ(sharers[0]->UseDataOf(), chart);
+    EXPECT_EQ(chart->DataSharers().size(), 3u);
 }
 
 TEST_F(GraphPaneTest, MapsWorldToPixelsPerLayer)
@@ -339,6 +353,24 @@ TEST_F(GraphPaneTest, IsometricMakesYFollowX)
     EXPECT_DOUBLE_EQ(chart->ScaleY(1)->RangeHigh(), 10 + 402);
     chart->SetIsometric(false);
     EXPECT_DOUBLE_EQ(chart->ScaleY(1)->RangeHigh(), 10 + 402);
+}
+
+// Edits of a description apply the ranges as they stand: isometry is made by
+// SetRange, margins, resizing and switching it on, not by every axis edit.
+TEST_F(GraphPaneTest, AxisEditsOfAnIsometricChartKeepTheirRanges)
+{
+    chart->SetBounds(0, 0, 330, 260);
+    chart->SetRange(1, 0, 0, 261, 1);
+    chart->SetIsometric(true);
+    chart->ScaleY(1)->SetRangeHigh(50);
+    EXPECT_DOUBLE_EQ(chart->ScaleY(1)->RangeHigh(), 50);
+    chart->ScaleX(1)->SetCaption("x");
+    EXPECT_DOUBLE_EQ(chart->ScaleY(1)->RangeHigh(), 50) << "a caption leaves the y range alone";
+    chart->ScaleX(1)->SetRangeHigh(130.5);
+    EXPECT_DOUBLE_EQ(chart->ScaleY(1)->RangeHigh(), 50);
+    EXPECT_DOUBLE_EQ(chart->ScaleX(1)->RangeHigh(), 130.5);
+    chart->SetRange(1, 0, 0, 261, 1);
+    EXPECT_DOUBLE_EQ(chart->ScaleY(1)->RangeHigh(), 201) << "SetRange still makes it isometric";
 }
 
 TEST_F(GraphPaneTest, PaintComposesTheDataAreaIntoTheControl)

@@ -2,7 +2,9 @@
 #include "platform/datetime.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -128,6 +130,42 @@ TEST(LinearScaleTest, ImpossibleRangesGiveNoTicksAndNeverHang)
     EXPECT_TRUE(LayoutScale(Scale(-inf, inf)).Ticks.empty());
     EXPECT_LE(LayoutScale(Scale(1e20, 1e20 + 1)).Ticks.size(), size_t(MaxScaleTicks));
     EXPECT_LE(LayoutScale(Scale(-1e308, 1e308)).Ticks.size(), size_t(MaxScaleTicks));
+}
+
+// Ranges only a few representable values wide still get ticks: distinct, in
+// range, within the bound, for every direction and minimum tick count.
+TEST(LinearScaleTest, RangesNearTheResolutionOfDoublesStillGetTheirTicks)
+{
+    TScaleSettings scale = Scale(1e16, 1e16 + 2);
+    scale.MinTicks = 3;
+    EXPECT_GE(Values(LayoutScale(scale), true).size(), 2u);
+    scale = Scale(1e15, 1e15 + 0.5);
+    scale.MinTicks = 10;
+    EXPECT_GE(Values(LayoutScale(scale), true).size(), 2u);
+
+    for (double base : {1e15, 1e16, 1e17, -1e16, 1e300, 4503599627370496.0})
+        for (int steps = 1; steps <= 8; ++steps)
+            for (int minTicks = 2; minTicks <= 10; ++minTicks)
+                for (bool reversed : {false, true}) {
+                    double high = base;
+                    for (int i = 0; i < steps; ++i)
+                        high = std::nextafter(high, std::numeric_limits<double>::infinity());
+                    TScaleSettings s = reversed ? Scale(high, base) : Scale(base, high);
+                    s.MinTicks = minTicks;
+                    const TScaleLayout layout = LayoutScale(s);
+                    const std::vector<double> major = Values(layout, true);
+                    const std::string name = std::to_string(base) + " + " + std::to_string(steps) + " values, "
+                        + std::to_string(minTicks) + (reversed ? " reversed" : "");
+                    ASSERT_FALSE(major.empty()) << name;
+                    ASSERT_LE(layout.Ticks.size(), size_t(MaxScaleTicks)) << name;
+                    for (size_t i = 0; i < layout.Ticks.size(); ++i) {
+                        const double v = layout.Ticks[i].Value;
+                        ASSERT_TRUE(v >= base && v <= high) << name << " tick " << std::to_string(v) << (layout.Ticks[i].Major ? " major" : " short");
+                        for (size_t j = 0; j < i; ++j)
+                            if (layout.Ticks[j].Major == layout.Ticks[i].Major)
+                                ASSERT_NE(layout.Ticks[j].Value, v) << name << ": a tick drawn twice";
+                    }
+                }
 }
 
 TEST(LogarithmicScaleTest, DecadesAndTheTwoAndFiveTicks)
