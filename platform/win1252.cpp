@@ -38,3 +38,14 @@ QString Win1252ToString(const QByteArray& bytes)
         text[i] = Win1252ToChar(uint8_t(bytes[i]));
     return text;
 }
+
+QByteArray StringToWin1252(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (QChar character : text) {
+        const int code = CharToWin1252(character);
+        bytes.append(char(code < 0 ? '?' : code));
+    }
+    return bytes;
+}

@@ -13,3 +13,5 @@ QChar Win1252ToChar(uint8_t code);
 int CharToWin1252(QChar character);
 // One character per byte.
 QString Win1252ToString(const QByteArray& bytes);
+// One byte per character; a character that 1252 has no code for becomes "?".
+QByteArray StringToWin1252(const QString& text);

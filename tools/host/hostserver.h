@@ -1,0 +1,49 @@
+#pragma once
+
+#include "hostlink/talverademon.h"
+
+#include <QDir>
+#include <QMap>
+#include <QTextStream>
+#include <vector>
+
+// The reference host: the server window of the host protocol, with the records
+// of its clients, the files it serves, and its answers to the queries.
+class THostServer : public TkdbCustomDemon {
+    Q_OBJECT
+
+public:
+    struct TSettings {
+        QString Suffix;
+        QString FilesFolder;          // what dmFetchFile serves; empty: nothing
+        QString Language;             // the folder of dmQueryPath's answers
+        QMap<QString, QString> Values; // dmQueryText and dmQueryValue
+        bool Log = false;
+    };
+
+    explicit THostServer(TSettings settings, QObject* parent = nullptr);
+
+    QByteArray GetWindowClassName() const override;
+    QByteArray GetWindowName() const override;
+    void DispatchMessageStream(std::unique_ptr<TMentanoMessageStream>& message) override;
+
+    const std::vector<TEntity>& Clients() const { return clients_; }
+    // Sends dmQuit to every registered client, with ServerDown set.
+    void QuitClients();
+
+private:
+    void Answer(const TMentanoMessageStream& request, TMentanoMessageStream& reply);
+    void HandleRequest(TMentanoMessageStream& request);
+    QByteArray ServedFile(const QString& name, bool& found) const;
+    void Log(const TMentanoMessageStream& message, const QString& summary);
+
+    TSettings settings_;
+    std::vector<TEntity> clients_;
+    QTextStream log_;
+};
+
+// Loads key=value lines; false when the file cannot be read.
+bool LoadValues(const QString& fileName, QMap<QString, QString>& values);
+
+// Sends one dmQuit to the window `handle` from a window of its own; false when it cannot be sent.
+bool SendQuit(uint32_t handle, bool serverDown);

@@ -1,0 +1,94 @@
+#include "hostserver.h"
+#include "platform/messagewindow.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const Usage =
+    "usage: talvera-host [--suffix S] [--files DIR] [--language L] [--values FILE] [--log]\n"
+    "       talvera-host quit HANDLE [--server-down]\n"
+    "The reference host of the Talvera message protocol: it serves clients until it is\n"
+    "interrupted, then sends dmQuit with ServerDown to every registered client.\n";
+
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t ignored = write(signalPipe[1], &byte, 1);
+}
+
+int Fail(const QString& message)
+{
+    QTextStream(stderr) << "talvera-host: " << message << "\n" << Usage;
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments().mid(1);
+    if (arguments.value(0) == QLatin1String("quit")) {
+        bool ok = false;
+        const uint32_t handle = arguments.value(1).toUInt(&ok, 16);
+        const bool serverDown = arguments.value(2) == QLatin1String("--server-down");
+        if (!ok || handle == 0 || arguments.size() > 3 || (arguments.size() == 3 && !serverDown))
+            return Fail(QStringLiteral("quit needs a window handle in hexadecimal"));
+        if (!SendQuit(handle, serverDown)) {
+            QTextStream(stderr) << "talvera-host: no window " << arguments.value(1) << " answers\n";
+            return 1;
+        }
+        return 0;
+    }
+    THostServer::TSettings settings;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString option = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (option == QLatin1String("--log")) {
+            settings.Log = true;
+        } else if (option == QLatin1String("--help")) {
+            QTextStream(stdout) << Usage;
+            return 0;
+        } else if (!hasValue) {
+            return Fail(QStringLiteral("unknown option or missing value: %1").arg(option));
+        } else if (option == QLatin1String("--suffix")) {
+            settings.Suffix = arguments[++i];
+        } else if (option == QLatin1String("--files")) {
+            settings.FilesFolder = arguments[++i];
+        } else if (option == QLatin1String("--language")) {
+            settings.Language = arguments[++i];
+        } else if (option == QLatin1String("--values")) {
+            if (!LoadValues(arguments[++i], settings.Values))
+                return Fail(QStringLiteral("cannot read %1").arg(arguments[i]));
+        } else {
+            return Fail(QStringLiteral("unknown option %1").arg(option));
+        }
+    }
+    THostServer host(settings);
+    try {
+        host.CreateHiddenWindow();
+    } catch (const EMentano& error) {
+        QTextStream(stderr) << "talvera-host: " << error.what() << " (is " << MessageFolder()
+                            << " a folder of yours that only you may enter?)\n";
+        return 1;
+    }
+    // Signals arrive through a pipe, so that the quitting runs in the event loop.
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return 1;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &application, [&host] {
+        host.QuitClients();
+        QCoreApplication::quit();
+    });
+    QTextStream(stdout) << QStringLiteral("%1").arg(host.WindowHandle(), 8, 16, QLatin1Char('0')) << Qt::endl;
+    return application.exec();
+}
