@@ -168,6 +168,11 @@ TEST_F(HostTest, EveryRequestGetsItsReplyDuringTheRequest)
     EXPECT_GT(execute(QStringLiteral("/bin/sh")), 0);
     EXPECT_EQ(execute(QStringLiteral("/nonexistent/program")), 0);
 
+    TMentanoMessageStream params(&client);
+    params.Code = dmParams;
+    params.WriteParams({QStringLiteral("quadrilo"), QStringLiteral("--x")});
+    EXPECT_TRUE(params.SendTo(client.Server)) << "a message without a reply is answered by its frame alone";
+
     client.Register(dmUnregister);
     EXPECT_FALSE(client.FindEntity(1, client.WindowHandle(), {}));
     EXPECT_TRUE(client.PendingReplies().empty()) << "every reply was claimed";
@@ -177,7 +182,7 @@ TEST_F(HostTest, EveryRequestGetsItsReplyDuringTheRequest)
         log += QString::fromLatin1(host.readAll());
     }
     for (const char* name : {"dmRegister", "dmFindEntity", "dmFetchFile", "dmQueryPath", "dmQueryValue", "dmQueryText",
-                             "dmExecute", "dmUnregister"})
+                             "dmExecute", "dmParams", "dmUnregister"})
         EXPECT_TRUE(log.contains(QLatin1String(name))) << name;
 }
 
