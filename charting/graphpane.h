@@ -236,7 +236,7 @@ private:
     void AfterGeometryChange();
     QSize MinimumChartSize() const;
     void ApplyIsometric();
-    double IsometricHeight(int layer) const;
+    double IsometricHeight(double xSpan) const;
     void SetLayerRange(int layer, double xLow, double yLow, double xHigh, double yHigh);
     void ApplyLayerRange(int layer, double xLow, double yLow, double xHigh, double yHigh);
     void ApplyRange(int layer, double xLow, double xHigh, double yLow, double yHigh);

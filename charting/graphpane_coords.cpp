@@ -31,12 +31,12 @@ void TCustomGraphPane::SetRange(int Layer, double XLow, double YLow, double XHig
         SetLayerRange(Layer, XLow, YLow, XHigh, YHigh);
 }
 
-double TCustomGraphPane::IsometricHeight(int layer) const
+// The y span that shows the x span at the same scale on the data area.
+double TCustomGraphPane::IsometricHeight(double xSpan) const
 {
-    const DIdivaProps* x = ScaleX(layer);
     const double dataWidth = DataRight() - marginLeft_ + 1;
     const double dataHeight = DataBottom() - marginTop_ + 1;
-    return (x->RangeHigh() - x->RangeLow()) * dataHeight / dataWidth * aspectY_ / aspectX_;
+    return xSpan * dataHeight / dataWidth * aspectY_ / aspectX_;
 }
 
 // A requested range: equal ends widened by MinRange, the isometric height, then applied.
@@ -52,11 +52,8 @@ void TCustomGraphPane::SetLayerRange(int layer, double xLow, double yLow, double
         yLow -= m / 2;
         yHigh += m / 2;
     }
-    if (isometric_) {
-        const double dataWidth = DataRight() - marginLeft_ + 1;
-        const double dataHeight = DataBottom() - marginTop_ + 1;
-        yHigh = yLow + (xHigh - xLow) * dataHeight / dataWidth * aspectY_ / aspectX_;
-    }
+    if (isometric_)
+        yHigh = yLow + IsometricHeight(xHigh - xLow);
     ApplyLayerRange(layer, xLow, yLow, xHigh, yHigh);
 }
 
@@ -167,8 +164,10 @@ void TCustomGraphPane::ApplyIsometric()
     if (!isometric_)
         return;
     const TPaintHold hold(*this);
-    for (int n = 1; n <= LayerCount; ++n)
-        ScaleY(n)->SetRangeHigh(ScaleY(n)->RangeLow() + IsometricHeight(n));
+    for (int n = 1; n <= LayerCount; ++n) {
+        const double xSpan = ScaleX(n)->RangeHigh() - ScaleX(n)->RangeLow();
+        ScaleY(n)->SetRangeHigh(ScaleY(n)->RangeLow() + IsometricHeight(xSpan));
+    }
 }
 
 void TCustomGraphPane::SetIsometric(bool value)
