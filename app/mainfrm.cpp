@@ -4,6 +4,7 @@
 #include "app/funccatalog.h"
 #include "app/glyphs.h"
 #include "app/sumplot.h"
+#include "app/tabsheet.h"
 #include "charting/graphpane.h"
 #include "html/htmlviewer.h"
 #include "platform/shell.h"
@@ -150,8 +151,8 @@ void TForm1::CreateCharts()
 {
     PageControl1 = new QTabWidget(this);
     PageControl1->setGeometry(0, 73, 546, 548);
-    auto* tab1 = new QWidget;
-    auto* tab2 = new QWidget;
+    auto* tab1 = new TTabSheet;
+    auto* tab2 = new TTabSheet;
     PageControl1->addTab(tab1, QStringLiteral("LX_Quadrilo"));
     PageControl1->addTab(tab2, QStringLiteral("LX_Error Function"));
     RC1 = new TGraphPane(tab1);

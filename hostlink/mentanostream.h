@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/errors.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -9,12 +11,6 @@
 
 class TkdbCustomDemon;
 class TMentanoMessageStream;
-
-// The stream layer's error for a read past the end: "Stream read error".
-class EReadError : public std::runtime_error {
-public:
-    EReadError() : std::runtime_error("Stream read error") {}
-};
 
 // One participant known to the host: its hidden window, its single-instance
 // lock, its program and its title.

@@ -11,6 +11,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The stream layer's error for a read that fails or runs past the end:
+// "Stream read error".
+class EReadError : public std::runtime_error {
+public:
+    EReadError() : std::runtime_error("Stream read error") {}
+};
+
 // Raises "Cannot assign a <source class> to a <destination class>".
 [[noreturn]] void RaiseAssignError(const QObject* source, const QObject* destination);
 

@@ -34,8 +34,9 @@ int CharToWin1252(QChar character)
 QString Win1252ToString(const QByteArray& bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        text[i] = Win1252ToChar(uint8_t(bytes[i]));
+    QChar* out = text.data();
+    for (const char byte : bytes)
+        *out++ = Win1252ToChar(uint8_t(byte));
     return text;
 }
 

@@ -1,5 +1,6 @@
-#include "charting/textroutines.h"
+#include "platform/textroutines.h"
 
+#include "platform/errors.h"
 #include "platform/win1252.h"
 
 #include <QIODevice>
@@ -38,23 +39,37 @@ QString ReadStreamUntil(QIODevice& Stream, const QString& Delimiter, int& Found)
 {
     constexpr qint64 BlockSize = 256;
     const qint64 startPosition = Stream.pos();
+    // A delimiter without letters is the same in any case: its bytes are
+    // searched for as they are, and the text is decoded once at the end.
+    const bool caseless = Delimiter.toLower() == Delimiter.toUpper();
+    const QByteArray delimiterBytes = StringToWin1252(Delimiter);
+    QByteArray bytes;
     QString buffer;
     Found = -1;
     for (;;) {
-        const QByteArray block = Stream.read(BlockSize);
+        const qsizetype oldSize = bytes.size();
+        bytes.resize(oldSize + BlockSize);
+        const qint64 got = Stream.read(bytes.data() + oldSize, BlockSize);
+        if (got < 0)
+            throw EReadError();
+        bytes.truncate(oldSize + got);
         // Only the new block and the delimiter's length before it can hold a new match.
-        const qsizetype searchFrom = std::max<qsizetype>(0, buffer.size() - Delimiter.size() + 1);
-        buffer += Win1252ToString(block);
-        const qsizetype at = Delimiter.isEmpty() ? -1 : buffer.indexOf(Delimiter, searchFrom, Qt::CaseInsensitive);
+        const qsizetype searchFrom = std::max<qsizetype>(0, oldSize - Delimiter.size() + 1);
+        qsizetype at = -1;
+        if (!Delimiter.isEmpty() && caseless) {
+            at = bytes.indexOf(delimiterBytes, searchFrom);
+        } else if (!Delimiter.isEmpty()) {
+            buffer += Win1252ToString(bytes.mid(oldSize));
+            at = buffer.indexOf(Delimiter, searchFrom, Qt::CaseInsensitive);
+        }
         if (at >= 0) {
             Found = 0;
-            buffer.truncate(at + Delimiter.size());
             // Bytes and characters correspond one to one.
-            Stream.seek(startPosition + buffer.size());
-            return buffer;
+            Stream.seek(startPosition + at + Delimiter.size());
+            return Win1252ToString(bytes.left(at + Delimiter.size()));
         }
-        if (block.size() < BlockSize)
-            return buffer;
+        if (got < BlockSize)
+            return Win1252ToString(bytes);
     }
 }
 

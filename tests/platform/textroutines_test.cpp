@@ -1,4 +1,4 @@
-#include "charting/textroutines.h"
+#include "platform/textroutines.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

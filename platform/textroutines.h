@@ -19,7 +19,8 @@ QString ReplaceAllText(const QString& Text, const QString& Pattern, const QStrin
 // Reads blocks of 256 bytes (as Windows-1252 characters) from the stream's position
 // until the buffer contains Delimiter (compared in lower case) or the stream
 // ends. Found: 0 and the text up to and including the delimiter, with the stream
-// on the first byte after it; -1 when the delimiter never came.
+// on the first byte after it; -1 when the delimiter never came. A read that
+// fails raises EReadError.
 QString ReadStreamUntil(QIODevice& Stream, const QString& Delimiter, int& Found);
 
 void SwapInt(int& a, int& b);

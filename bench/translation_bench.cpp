@@ -1,0 +1,64 @@
+#include "app/aboutbox.h"
+#include "app/mainfrm.h"
+#include "hostlink/lexifon2000.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QByteArray ShippedDictionary()
+{
+    QFile file(QStringLiteral(QUADRILO_SOURCE_DIR "/data/quadrilo.itl"));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void LoadBytes(TLexifon2000& translator, const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    translator.LoadFromStream(buffer);
+}
+
+void BM_LoadShippedDictionary(benchmark::State& state)
+{
+    const QByteArray bytes = ShippedDictionary();
+    TLexifon2000 translator({});
+    for (auto _ : state)
+        LoadBytes(translator, bytes);
+}
+BENCHMARK(BM_LoadShippedDictionary)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadFiveThousandEntries(benchmark::State& state)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 5000; ++i)
+        bytes += "[Caption number " + QByteArray::number(i) + "]=Beschriftung Nummer " + QByteArray::number(i) + "|$$\r\n";
+    TLexifon2000 translator({});
+    for (auto _ : state)
+        LoadBytes(translator, bytes);
+}
+BENCHMARK(BM_LoadFiveThousandEntries)->Unit(benchmark::kMicrosecond);
+
+// A fresh window each time (the pause covers making it), so every caption is translated.
+void BM_TranslateMainWindow(benchmark::State& state)
+{
+    TLexifon2000 translator({});
+    LoadBytes(translator, ShippedDictionary());
+    TFrmAbout about;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto form = std::make_unique<TForm1>(&about);
+        state.ResumeTiming();
+        translator.TranslateComponent(form.get());
+        state.PauseTiming();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TranslateMainWindow)->Unit(benchmark::kMicrosecond);
+
+} // namespace

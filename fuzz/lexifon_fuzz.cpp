@@ -1,0 +1,19 @@
+// Any bytes as a dictionary file: loading, and look-ups of the keys it holds.
+#include "hostlink/lexifon2000.h"
+
+#include <QBuffer>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    QBuffer buffer;
+    buffer.setData(reinterpret_cast<const char*>(data), qsizetype(size));
+    buffer.open(QIODevice::ReadOnly);
+    TLexifon2000 translator(QStringLiteral("Quadrilo"));
+    translator.LoadFromStream(buffer);
+    for (const QString& key : QStringList(translator.Keys.mid(0, 8)))
+        translator.Translate(key, {QStringLiteral("<%2%>"), QStringLiteral("x")});
+    translator.Translate(QStringLiteral("missing"));
+    return 0;
+}
