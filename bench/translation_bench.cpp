@@ -1,9 +1,12 @@
 #include "app/aboutbox.h"
 #include "app/mainfrm.h"
+#include "hostlink/demonclient.h"
 #include "hostlink/lexifon2000.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QTemporaryDir>
+#include <sys/stat.h>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -60,5 +63,31 @@ void BM_TranslateMainWindow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TranslateMainWindow)->Unit(benchmark::kMicrosecond);
+
+// The link's start-up in the program's configuration (no host): creation with
+// its hidden window, the dictionary beside the program, the translation of the
+// main window and the single-instance lock.
+void BM_LinkStartUp(benchmark::State& state)
+{
+    QTemporaryDir runtime;
+    chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    QFile::copy(QStringLiteral(QUADRILO_SOURCE_DIR "/data/quadrilo.itl"), runtime.filePath("quadrilo.itl"));
+    TFrmAbout about;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto form = std::make_unique<TForm1>(&about);
+        state.ResumeTiming();
+        auto* link = new TkdbDemonClient(form.get(), {runtime.filePath("quadrilo")});
+        link->SetUseTalveraServer(false);
+        link->OwnEntity.ExeName = runtime.filePath("quadrilo");
+        link->Loaded();
+        state.PauseTiming();
+        delete link;
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LinkStartUp)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/messagewindow.h"
 
 #include <QDateTime>
+#include <QSet>
 
 namespace {
 
@@ -47,12 +48,39 @@ int32_t StampDate(const QDate& date)
 
 TkdbCustomDemon::TkdbCustomDemon(QObject* parent) : QObject(parent) {}
 
-TkdbCustomDemon::~TkdbCustomDemon() = default;
+namespace {
+
+// The window classes registered by this process: a class is registered once.
+QSet<QByteArray>& RegisteredClasses()
+{
+    static QSet<QByteArray> classes;
+    return classes;
+}
+
+} // namespace
+
+TkdbCustomDemon::~TkdbCustomDemon()
+{
+    DestroyHiddenWindow();
+}
+
+void TkdbCustomDemon::DestroyHiddenWindow()
+{
+    if (!window_)
+        return;
+    delete window_;
+    window_ = nullptr;
+    RegisteredClasses().remove(registeredClass_);
+}
 
 void TkdbCustomDemon::CreateHiddenWindow()
 {
     if (window_)
         return;
+    // As a window class is registered once per program, a second link of the same class is refused.
+    registeredClass_ = GetWindowClassName();
+    if (RegisteredClasses().contains(registeredClass_))
+        throw EMentano("Class already exists.");
     auto* window = new TMessageWindow(GetWindowClassName(), GetWindowName(),
                                       [this](TWindowHandle sender, uint32_t code, const QByteArray& block) {
                                           return Receive(sender, code, block);
@@ -62,6 +90,7 @@ void TkdbCustomDemon::CreateHiddenWindow()
         delete window;
         throw EMentano("Could not create window handle");
     }
+    RegisteredClasses().insert(registeredClass_);
     window_ = window;
 }
 
@@ -130,6 +159,10 @@ int32_t TkdbCustomDemon::Receive(uint32_t sender, uint32_t code, const QByteArra
     message->StampDate = Int32At(block, 4);
     message->SetContent(block.mid(8));
     message->Sender.Handle = sender;
-    DispatchMessageStream(message);
+    // A payload too short for what its code needs is dropped, as if it never came.
+    try {
+        DispatchMessageStream(message);
+    } catch (const EReadError&) {
+    }
     return 0;
 }

@@ -48,8 +48,11 @@ public:
     virtual QByteArray GetWindowClassName() const = 0;
     virtual QByteArray GetWindowName() const { return {}; }
 
-    // Makes the hidden window; EMentano "Could not create window handle" when it cannot be made.
+    // Makes the hidden window; EMentano "Could not create window handle" when it
+    // cannot be made, and "Class already exists." when this program has a link
+    // of that class already.
     void CreateHiddenWindow();
+    void DestroyHiddenWindow();
     uint32_t WindowHandle() const;
 
     // Sends the request's content behind its stamp and, when a reply with the
@@ -79,6 +82,7 @@ private:
     std::unique_ptr<TMentanoMessageStream> TakeReply(int32_t time, int32_t date);
 
     TMessageWindow* window_ = nullptr;
+    QByteArray registeredClass_;
     std::vector<std::unique_ptr<TMentanoMessageStream>> pendingReplies_;
 };
 

@@ -1,0 +1,274 @@
+#include "hostlink/demonclient.h"
+
+#include "platform/messagewindow.h"
+#include "platform/process.h"
+#include "platform/registry.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdlib>
+
+namespace {
+
+const QString ServerSwitch = QStringLiteral("/serverhandle=");
+
+QString AsciiLower(QString text)
+{
+    for (QChar& c : text)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return text;
+}
+
+} // namespace
+
+TkdbDemonClient::TkdbDemonClient(QObject* owner, const QStringList& arguments)
+    : TkdbCustomDemon(owner), Translator(std::make_unique<TLexifon2000>(QString()))
+{
+    ExitNow = [] { std::exit(0); };
+    FindHost(arguments);
+    ReadCommandLine(arguments);
+    CreateHiddenWindow();
+    OwnEntity.Handle = WindowHandle();
+    OwnEntity.Title = QCoreApplication::applicationName();
+    OwnEntity.ExeName = QCoreApplication::applicationFilePath();
+}
+
+TkdbDemonClient::~TkdbDemonClient()
+{
+    if (!ServerDown)
+        SendOwnEntity(dmUnregister);
+    DestroyHiddenWindow();
+    lock_.Release();
+    OwnEntity.LockHandle = 0;
+    // Writes the dictionary file of missing keys when asked to.
+    Translator.reset();
+    // Destroying the link ends the program.
+    QCoreApplication::quit();
+}
+
+// The host's window: the registry's suffix, unless it is empty or "00000000";
+// then the last "/serverhandle=" argument, compared in lower case, gives it.
+void TkdbDemonClient::FindHost(const QStringList& arguments)
+{
+    QString suffix = ReadRegistryText(QStringLiteral("\\Software\\Ostrel\\talvera\\demon"), QStringLiteral("ViewerHandle"));
+    if (suffix.isEmpty() || suffix == QLatin1String("00000000"))
+        for (qsizetype i = 1; i < arguments.size(); ++i) {
+            const QString argument = AsciiLower(arguments[i]);
+            if (argument.startsWith(ServerSwitch))
+                suffix = argument.mid(ServerSwitch.size());
+        }
+    const QByteArray bytes = suffix.toLocal8Bit();
+    ServerEntity.Handle = FindMessageWindow("ThisIsTheMentanoServerComponentWindowClass" + bytes,
+                                            "ThisIsTheMentanoServerComponentWindow" + bytes);
+}
+
+// Every argument stays but the switch spelled exactly in lower case.
+void TkdbDemonClient::ReadCommandLine(const QStringList& arguments)
+{
+    Params.clear();
+    for (const QString& argument : arguments)
+        if (!argument.startsWith(ServerSwitch))
+            Params.append(argument);
+}
+
+void TkdbDemonClient::Loaded()
+{
+    if (useTalveraServer_) {
+        if (ServerEntity.Handle == 0)
+            throw EMentano("Mentano server application is not running");
+        SendOwnEntity(dmRegister);
+    }
+    LoadDictionary();
+    if (!multiStart_)
+        CheckSingleInstance();
+}
+
+void TkdbDemonClient::SendOwnEntity(uint32_t code)
+{
+    TMentanoMessageStream message(this);
+    message.Code = code;
+    OwnEntity.WriteToStream(message);
+    SendStamped(ServerEntity, message);
+}
+
+void TkdbDemonClient::LoadDictionary()
+{
+    std::unique_ptr<QIODevice> stream;
+    if (useTalveraServer_) {
+        stream = FetchFile(DictionaryFileName(QueryPath(OwnEntity.ExeName)));
+    } else {
+        // Only a regular file: a missing, unreadable or special file means no dictionary, silently.
+        const QString name = DictionaryFileName(OwnEntity.ExeName);
+        auto file = std::make_unique<QFile>(name);
+        if (QFileInfo(name).isFile() && file->open(QIODevice::ReadOnly))
+            stream = std::move(file);
+    }
+    if (stream)
+        Translator->LoadFromStream(*stream);
+    if (autoTranslate_)
+        Translator->TranslateComponent(parent());
+}
+
+// A second copy hands its command line to the first, through the host, and ends.
+void TkdbDemonClient::CheckSingleInstance()
+{
+    const QString name = QStringLiteral("MN_") + QFileInfo(OwnEntity.ExeName).fileName().replace(QLatin1Char('\\'), QLatin1Char('_'));
+    if (lock_.Acquire(name)) {
+        OwnEntity.LockHandle = lock_.Handle();
+        return;
+    }
+    if (!TNamedLock::HeldElsewhere(name))
+        return; // no lock can be made here: the program runs without one
+    if (const std::unique_ptr<TEntity> first = FindEntityByTitle(OwnEntity.Title)) {
+        TMentanoMessageStream params(this);
+        params.Code = dmParams;
+        params.WriteParams(Params);
+        SendStamped(*first, params);
+    }
+    ExitNow();
+}
+
+QString TkdbDemonClient::GetText(const QString& key)
+{
+    return Translator->Translate(key);
+}
+
+QString TkdbDemonClient::ParamStr(int index) const
+{
+    if (index == 0)
+        return OwnEntity.ExeName;
+    if (index < 0 || index > ParamCount())
+        throw EMentano(QStringLiteral("Illegal \"ParamStr\" parameter: %1").arg(index).toStdString());
+    return Params[index];
+}
+
+QByteArray TkdbDemonClient::GetWindowClassName() const
+{
+    return QByteArrayLiteral("ThisIsTheMentanoClientComponentWindowClass");
+}
+
+QByteArray TkdbDemonClient::GetWindowName() const
+{
+    return {};
+}
+
+TMentanoMessageStream TkdbDemonClient::Request(uint32_t code, const std::function<void(TMentanoMessageStream&)>& payload)
+{
+    TMentanoMessageStream request(this), reply(this);
+    request.Code = code;
+    payload(request);
+    SendStamped(ServerEntity, request, &reply);
+    return reply;
+}
+
+std::unique_ptr<TEntity> TkdbDemonClient::FindEntityByTitle(const QString& title)
+{
+    TMentanoMessageStream reply = Request(dmFindEntity, [&](TMentanoMessageStream& r) {
+        r.WriteByte(2);
+        r.WriteString(title);
+    });
+    if (reply.Size() == 0)
+        return nullptr;
+    auto entity = std::make_unique<TEntity>(this);
+    entity->ReadFromStream(reply);
+    return entity;
+}
+
+std::unique_ptr<TEntity> TkdbDemonClient::FindEntityByHandle(uint32_t handle)
+{
+    TMentanoMessageStream reply = Request(dmFindEntity, [&](TMentanoMessageStream& r) {
+        r.WriteByte(1);
+        r.WriteInt32(int32_t(handle));
+    });
+    if (reply.Size() == 0)
+        return nullptr;
+    auto entity = std::make_unique<TEntity>(this);
+    entity->ReadFromStream(reply);
+    return entity;
+}
+
+int32_t TkdbDemonClient::ExecuteProgram(const QString& program, const QString& parameters, bool wait, int32_t value)
+{
+    TMentanoMessageStream reply = Request(dmExecute, [&](TMentanoMessageStream& r) {
+        r.WriteString(program);
+        r.WriteString(parameters);
+        r.WriteFlag(wait);
+        r.WriteInt32(value);
+    });
+    const int32_t pid = reply.ReadInt32();
+    const EMentano failed(QStringLiteral("Could not execute \"%1.\"").arg(program).toStdString());
+    if (pid == 0)
+        throw failed;
+    if (!wait)
+        return pid;
+    int32_t exitCode = ExitCodeUnknown;
+    switch (WaitForProcessEnd(pid, exitCode)) {
+    case TProcessWait::Ended: return exitCode;
+    // It ran and has ended already: there is nothing left to wait for.
+    case TProcessWait::NoSuchProcess: return ExitCodeUnknown;
+    case TProcessWait::Failed: throw failed;
+    }
+    return exitCode;
+}
+
+std::unique_ptr<QBuffer> TkdbDemonClient::FetchFile(const QString& fileName)
+{
+    TMentanoMessageStream reply = Request(dmFetchFile, [&](TMentanoMessageStream& r) { r.WriteString(fileName); });
+    if (!reply.ReadFlag())
+        return nullptr;
+    auto stream = std::make_unique<QBuffer>();
+    stream->setData(reply.ReadRest());
+    stream->open(QIODevice::ReadOnly);
+    return stream;
+}
+
+QString TkdbDemonClient::QueryPath(const QString& text)
+{
+    return Request(dmQueryPath, [&](TMentanoMessageStream& r) { r.WriteString(text); }).ReadString();
+}
+
+QString TkdbDemonClient::QueryText(const QString& text)
+{
+    return Request(dmQueryText, [&](TMentanoMessageStream& r) { r.WriteString(text); }).ReadString();
+}
+
+QString TkdbDemonClient::QueryValue(const QString& name)
+{
+    if (useTalveraServer_)
+        return Request(dmQueryValue, [&](TMentanoMessageStream& r) { r.WriteString(name); }).ReadString();
+    // Without a host, the two folders are the program's own, with this platform's separator at the end.
+    if (name != QLatin1String("TalveraWorkArea") && name != QLatin1String("TalveraHomeDir"))
+        return {};
+    QString folder = QFileInfo(OwnEntity.ExeName).absolutePath();
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+void TkdbDemonClient::DispatchMessageStream(std::unique_ptr<TMentanoMessageStream>& message)
+{
+    switch (message->Code) {
+    case dmQuit: {
+        ServerDown = message->ReadFlag();
+        bool allowQuit = true;
+        if (OnQuitMsgReceived)
+            OnQuitMsgReceived(this, ServerDown, allowQuit);
+        // Destroyed from the event loop, not from inside its own window's delivery.
+        if (allowQuit)
+            deleteLater();
+        break;
+    }
+    case dmReply: TkdbCustomDemon::DispatchMessageStream(message); break;
+    case dmParams:
+        Params = message->ReadParams();
+        if (OnParamsChange)
+            OnParamsChange(this);
+        break;
+    default:
+        if (OnGotAMessage)
+            OnGotAMessage(this, *message);
+        break;
+    }
+}

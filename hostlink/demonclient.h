@@ -1,0 +1,90 @@
+#pragma once
+
+#include "hostlink/lexifon2000.h"
+#include "hostlink/talverademon.h"
+#include "platform/namedlock.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+using TGotAMessageEvent = std::function<void(QObject* Sender, TMentanoMessageStream& Msg)>;
+using TOnQuitMsgReceived = std::function<void(QObject* Sender, bool ServerDown, bool& AllowQuit)>;
+using TNotifyParamsEvent = std::function<void(QObject* Sender)>;
+
+// The program's link to its host: finds the host's window, registers with it,
+// loads the dictionary (from the host or from the file beside the program) and
+// translates the owner with it, keeps the program to one running copy, and
+// offers the host's services. Made with its owner; Loaded() runs once the owner
+// is complete. Destroying the link ends the program's event loop.
+class TkdbDemonClient : public TkdbCustomDemon {
+    Q_OBJECT
+    Q_PROPERTY(bool AutoTranslate READ AutoTranslate WRITE SetAutoTranslate)
+    Q_PROPERTY(bool AutoCreateItlFile READ AutoCreateItlFile WRITE SetAutoCreateItlFile)
+    Q_PROPERTY(bool MultiStart READ MultiStart WRITE SetMultiStart)
+    Q_PROPERTY(bool UseTalveraServer READ UseTalveraServer WRITE SetUseTalveraServer)
+
+public:
+    // `arguments` is the command line, the program's path first.
+    explicit TkdbDemonClient(QObject* owner, const QStringList& arguments = QCoreApplication::arguments());
+    ~TkdbDemonClient() override;
+
+    bool AutoTranslate() const { return autoTranslate_; }
+    void SetAutoTranslate(bool value) { autoTranslate_ = value; }
+    bool AutoCreateItlFile() const { return Translator->AutoCreateItlFile; }
+    void SetAutoCreateItlFile(bool value) { Translator->AutoCreateItlFile = value; }
+    bool MultiStart() const { return multiStart_; }
+    void SetMultiStart(bool value) { multiStart_ = value; }
+    bool UseTalveraServer() const { return useTalveraServer_; }
+    void SetUseTalveraServer(bool value) { useTalveraServer_ = value; }
+
+    TGotAMessageEvent OnGotAMessage;
+    TOnQuitMsgReceived OnQuitMsgReceived;
+    TNotifyParamsEvent OnParamsChange;
+
+    std::unique_ptr<TLexifon2000> Translator;
+    TEntity ServerEntity{this};
+    TEntity OwnEntity{this};
+    QStringList Params;
+    bool ServerDown = false;
+    // How a second copy of the program ends at once (replaced by tests).
+    std::function<void()> ExitNow;
+
+    // Registers with the host, loads the dictionary and translates the owner,
+    // then makes sure only one copy runs (steps after the owner has loaded).
+    void Loaded();
+
+    QString GetText(const QString& key);
+    QString ParamStr(int index) const;
+    int ParamCount() const { return int(Params.size()) - 1; }
+
+    QByteArray GetWindowClassName() const override;
+    QByteArray GetWindowName() const override;
+    std::unique_ptr<TEntity> FindEntityByTitle(const QString& title);
+    std::unique_ptr<TEntity> FindEntityByHandle(uint32_t handle) override;
+    // The host starts the program; with Wait the call waits for its end and
+    // gives its exit code (ExitCodeUnknown: the host, not this program, is its parent).
+    int32_t ExecuteProgram(const QString& program, const QString& parameters, bool wait, int32_t value);
+    // The file from the host as a stream at position 0; none when the host has no such file.
+    std::unique_ptr<QBuffer> FetchFile(const QString& fileName);
+    QString QueryPath(const QString& text);
+    QString QueryText(const QString& text);
+    QString QueryValue(const QString& name);
+
+    void DispatchMessageStream(std::unique_ptr<TMentanoMessageStream>& message) override;
+
+private:
+    void FindHost(const QStringList& arguments);
+    void ReadCommandLine(const QStringList& arguments);
+    TMentanoMessageStream Request(uint32_t code, const std::function<void(TMentanoMessageStream&)>& payload);
+    void SendOwnEntity(uint32_t code);
+    void LoadDictionary();
+    void CheckSingleInstance();
+
+    bool autoTranslate_ = true;
+    bool multiStart_ = false;
+    bool useTalveraServer_ = true;
+    TNamedLock lock_;
+};
