@@ -11,6 +11,8 @@ const char* const CommandLineUsage =
     "    --function F         with function F (0..4, default 1)\n"
     "    --width W            with slice width W (1..200, default 50)\n"
     "    --tab 1|2            showing the function chart (1, default) or the error chart (2)\n"
+    "  --about-snapshot FILE.png  draw the About box as it shows at start-up and save it\n"
+    "  --language-file FILE.itl   use this dictionary instead of the one beside the program\n"
     "  --help                 show this text\n"
     "functions: 0 horizontal line, 1 increasing line, 2 decreasing line, 3 semicircle, 4 polynomial\n";
 
@@ -39,9 +41,16 @@ TCommandLine Failure(const QString& message)
 TCommandLine ParseCommandLine(const QStringList& arguments)
 {
     TCommandLine result;
-    bool functionGiven = false, widthGiven = false, tabGiven = false;
+    QStringList given;
+    bool modeGiven = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& option = arguments[i];
+        // The host link's own switch, in any case, is the link's business.
+        if (option.startsWith(QLatin1String("/serverhandle="), Qt::CaseInsensitive))
+            continue;
+        if (given.contains(option))
+            return Failure(QStringLiteral("%1 is given twice").arg(option));
+        given << option;
         const bool hasValue = i + 1 < arguments.size();
         const QString value = hasValue ? arguments[i + 1] : QString();
         auto number = [&](int low, int high, int& target, const char* what) -> bool {
@@ -56,36 +65,51 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
             ++i;
             return true;
         };
-        if (option == QLatin1String("--help")) {
-            result.Action = TCommandLine::Help;
-            return result;
-        } else if (option == QLatin1String("--table")) {
-            if (!number(0, FuncCount - 1, result.Function, "a function number"))
-                return result;
-            result.Action = TCommandLine::Table;
-        } else if (option == QLatin1String("--snapshot")) {
-            if (!hasValue || value.startsWith(QLatin1String("--")))
-                return Failure(QStringLiteral("--snapshot needs the name of a PNG file"));
-            result.SnapshotFile = value;
-            result.Action = TCommandLine::Snapshot;
+        auto file = [&](QString& target, const char* what) -> bool {
+            if (!hasValue || value.startsWith(QLatin1String("--"))) {
+                result = Failure(QStringLiteral("%1 needs the name of %2").arg(option, QLatin1String(what)));
+                return false;
+            }
+            target = value;
             ++i;
-        } else if (option == QLatin1String("--function")) {
-            if (!number(0, FuncCount - 1, result.Function, "a function number"))
-                return result;
-            functionGiven = true;
-        } else if (option == QLatin1String("--width")) {
-            if (!number(MinSliceWidth, MaxSliceWidth, result.Width, "a slice width"))
-                return result;
-            widthGiven = true;
-        } else if (option == QLatin1String("--tab")) {
-            if (!number(1, 2, result.Tab, "a tab number"))
-                return result;
-            tabGiven = true;
-        } else {
+            return true;
+        };
+        auto mode = [&](TCommandLine::Mode action) -> bool {
+            if (modeGiven) {
+                result = Failure(QStringLiteral("%1 cannot go with --help, --table, --snapshot or --about-snapshot").arg(option));
+                return false;
+            }
+            modeGiven = true;
+            result.Action = action;
+            return true;
+        };
+        bool ok = true;
+        if (option == QLatin1String("--help"))
+            ok = mode(TCommandLine::Help);
+        else if (option == QLatin1String("--table"))
+            ok = mode(TCommandLine::Table) && number(0, FuncCount - 1, result.Function, "a function number");
+        else if (option == QLatin1String("--snapshot"))
+            ok = mode(TCommandLine::Snapshot) && file(result.SnapshotFile, "a PNG file");
+        else if (option == QLatin1String("--about-snapshot"))
+            ok = mode(TCommandLine::AboutSnapshot) && file(result.SnapshotFile, "a PNG file");
+        else if (option == QLatin1String("--language-file"))
+            ok = file(result.LanguageFile, "a dictionary file");
+        else if (option == QLatin1String("--function"))
+            ok = number(0, FuncCount - 1, result.Function, "a function number");
+        else if (option == QLatin1String("--width"))
+            ok = number(MinSliceWidth, MaxSliceWidth, result.Width, "a slice width");
+        else if (option == QLatin1String("--tab"))
+            ok = number(1, 2, result.Tab, "a tab number");
+        else
             return Failure(QStringLiteral("unknown option \"%1\"").arg(option));
-        }
+        if (!ok)
+            return result;
     }
-    if ((functionGiven || widthGiven || tabGiven) && result.Action != TCommandLine::Snapshot)
+    const bool snapshotOptions = given.contains(QLatin1String("--function")) || given.contains(QLatin1String("--width"))
+        || given.contains(QLatin1String("--tab"));
+    if (snapshotOptions && result.Action != TCommandLine::Snapshot)
         return Failure(QStringLiteral("--function, --width and --tab go with --snapshot"));
+    if (!result.LanguageFile.isEmpty() && (result.Action == TCommandLine::Table || result.Action == TCommandLine::Help))
+        return Failure(QStringLiteral("--language-file goes with the window, --snapshot or --about-snapshot"));
     return result;
 }

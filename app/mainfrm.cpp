@@ -5,6 +5,7 @@
 #include "app/glyphs.h"
 #include "app/sumplot.h"
 #include "app/tabsheet.h"
+#include "hostlink/demonclient.h"
 #include "charting/graphpane.h"
 #include "html/htmlviewer.h"
 #include "platform/shell.h"
@@ -230,8 +231,39 @@ void TForm1::showEvent(QShowEvent*)
     FormShow();
 }
 
+void TForm1::Load(const TStartOptions& options)
+{
+    cliDemon = new TkdbDemonClient(this, options.Arguments);
+    cliDemon->setObjectName(QStringLiteral("cliDemon"));
+    cliDemon->SetAutoTranslate(true);
+    cliDemon->SetAutoCreateItlFile(false);
+    cliDemon->SetMultiStart(!options.SingleInstance);
+    cliDemon->SetUseTalveraServer(false);
+    cliDemon->DictionaryFile = options.DictionaryFile;
+    showAbout_ = options.ShowAbout;
+    cliDemon->Loaded();
+}
+
+void TForm1::PrepareAboutBox()
+{
+    if (!about_ || !cliDemon)
+        return;
+    TLexifon2000& translator = *cliDemon->Translator;
+    const QString homePage = translator.Translate(QStringLiteral("HomePageURL"));
+    const QString dialogLanguage = translator.Translate(QStringLiteral("$dlglanguage$")).toLower();
+    about_->HomePageURL = homePage;
+    translator.TranslateComponent(about_);
+    about_->SetProgramTexts(QStringLiteral("Quadrilo"), QStringLiteral("Version 1.0"), dialogLanguage);
+}
+
 void TForm1::FormShow()
 {
+    if (cliDemon) {
+        PrepareAboutBox();
+        if (showAbout_ && about_)
+            about_->exec();
+        HTMLView->LoadFromString(cliDemon->GetText(QStringLiteral("MMExplain")));
+    }
     DrawSumPlot();
     DrawErrorPlot();
     RLSoll->SetText(FormatArea(FuncExactArea[size_t(FunctionIndex())]));

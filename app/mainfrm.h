@@ -14,6 +14,7 @@ class TDotMatrix;
 class TFrmAbout;
 class TGraphPane;
 class THTMLViewer;
+class TkdbDemonClient;
 class TNumPanel;
 
 // The main window of the simulation: the function and slice-width controls, the
@@ -25,7 +26,25 @@ class TForm1 : public QWidget {
     Q_PROPERTY(QStringList RGFuncItems READ RGFuncItems WRITE SetRGFuncItems)
 
 public:
+    // How the program starts the window's host link.
+    struct TStartOptions {
+        QStringList Arguments;   // the command line, the program's path first
+        bool SingleInstance = true;  // false in the modes that open no window
+        bool ShowAbout = true;       // the About box at the first showing
+        QString DictionaryFile;      // a dictionary to use instead of the one beside the program
+    };
+
+    // A window without its host link: captions stay untranslated and the first
+    // showing only draws (tests and benchmarks make such windows).
     explicit TForm1(TFrmAbout* about = nullptr, QWidget* parent = nullptr);
+    // The end of loading: makes cliDemon with the window's settings and runs its
+    // Loaded step, which translates the window and, when another copy of the
+    // program runs, ends this one here.
+    void Load(const TStartOptions& options);
+    void SetAboutBox(TFrmAbout* about) { about_ = about; }
+    // The About box as the first showing shows it: name, version, home page,
+    // translated captions and the texts of the dialog language.
+    void PrepareAboutBox();
     // The first showing draws both charts once, at their final size.
     void setVisible(bool visible) override;
 
@@ -61,6 +80,7 @@ public:
     QTabWidget* PageControl1 = nullptr;
     TGraphPane* RC1 = nullptr;
     TGraphPane* RCErr = nullptr;
+    TkdbDemonClient* cliDemon = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -75,4 +95,5 @@ private:
     TFrmAbout* about_;
     QButtonGroup* functionButtons_ = nullptr;
     bool shown_ = false;
+    bool showAbout_ = false;
 };

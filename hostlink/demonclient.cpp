@@ -100,7 +100,7 @@ void TkdbDemonClient::LoadDictionary()
         stream = FetchFile(DictionaryFileName(QueryPath(OwnEntity.ExeName)));
     } else {
         // Only a regular file: a missing, unreadable or special file means no dictionary, silently.
-        const QString name = DictionaryFileName(OwnEntity.ExeName);
+        const QString name = DictionaryFile.isEmpty() ? DictionaryFileName(OwnEntity.ExeName) : DictionaryFile;
         auto file = std::make_unique<QFile>(name);
         if (QFileInfo(name).isFile() && file->open(QIODevice::ReadOnly))
             stream = std::move(file);

@@ -51,6 +51,8 @@ public:
     bool ServerDown = false;
     // How a second copy of the program ends at once (replaced by tests).
     std::function<void()> ExitNow;
+    // A dictionary file to load instead of the one beside the program (without a host).
+    QString DictionaryFile;
 
     // Registers with the host, loads the dictionary and translates the owner,
     // then makes sure only one copy runs (steps after the owner has loaded).

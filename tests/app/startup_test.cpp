@@ -1,0 +1,131 @@
+#include "app/aboutbox.h"
+#include "app/mainfrm.h"
+#include "charting/graphpane.h"
+#include "hostlink/demonclient.h"
+#include "html/htmlviewer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+// The program's start-up with a real dictionary file, in a runtime folder of
+// the test's own: the window is loaded, shown, and the About box closed by the test.
+class StartUpTest : public testing::Test {
+protected:
+    StartUpTest()
+    {
+        chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    }
+    struct Shown {
+        int sumPaintsWhileAboutShows = -1;
+        QString aboutTitle;
+    };
+    // Loads and shows the window; the About box is closed as soon as it shows.
+    Shown Start(const QString& dictionary)
+    {
+        TForm1::TStartOptions options;
+        options.Arguments = {QStringLiteral("/opt/quadrilo/quadrilo")};
+        options.SingleInstance = false;
+        options.DictionaryFile = dictionary;
+        form.Load(options);
+        form.SetAboutBox(&about);
+        Shown shown;
+        QTimer::singleShot(0, &about, [&] {
+            shown.sumPaintsWhileAboutShows = int(form.RC1->Items().Count());
+            shown.aboutTitle = about.windowTitle();
+            about.accept();
+        });
+        form.setAttribute(Qt::WA_DontShowOnScreen);
+        form.show();
+        return shown;
+    }
+    QString WriteDictionary(const QByteArray& entries)
+    {
+        QFile file(runtime.filePath("test.itl"));
+        file.open(QIODevice::WriteOnly);
+        file.write(entries);
+        return file.fileName();
+    }
+
+    QTemporaryDir runtime;
+    TFrmAbout about;
+    TForm1 form;
+};
+
+TEST_F(StartUpTest, TheGermanDictionaryTranslatesWindowAndAboutBox)
+{
+    const Shown shown = Start(QStringLiteral(QUADRILO_SOURCE_DIR "/data/de/quadrilo.itl"));
+    EXPECT_EQ(shown.sumPaintsWhileAboutShows, 0) << "the charts are drawn after the About box closes";
+    EXPECT_EQ(shown.aboutTitle, "Info");
+    EXPECT_GT(form.RC1->Items().Count(), 0);
+    EXPECT_EQ(form.SBExit->text(), "Beenden");
+    EXPECT_EQ(form.RGFuncItems().value(3), "Halbkreis");
+    EXPECT_EQ(form.PageControl1->tabText(1), "Fehlerfunktion");
+    EXPECT_EQ(form.RCErr->Scale1X()->Caption(), "Streifenbreite");
+    EXPECT_TRUE(form.HTMLView->toPlainText().startsWith("Die linke Riemann-Summe"));
+    EXPECT_EQ(about.HomePageURL, "https://quadrilo.org/de/");
+    EXPECT_TRUE(about.LblWebSite->text().startsWith("Mehr Informationen"));
+    EXPECT_EQ(about.LblHomePage->text(), "Homepage");
+}
+
+TEST_F(StartUpTest, TheDialogLanguageIsComparedInLowerCase)
+{
+    Start(WriteDictionary("[$dlglanguage$]=LgGerman|$$[MMExplain]=<p>Hallo</p>|$$"));
+    EXPECT_TRUE(about.LblWebSite->text().startsWith("Mehr Informationen"));
+    EXPECT_EQ(form.HTMLView->toPlainText(), "Hallo");
+    EXPECT_EQ(form.SBExit->text(), "Exit") << "a key missing from the dictionary loses its prefix";
+    // The box keeps its texts for the About button.
+    QTimer::singleShot(0, &about, [&] { about.accept(); });
+    form.SBAbout->click();
+    EXPECT_TRUE(about.LblWebSite->text().startsWith("Mehr Informationen"));
+}
+
+TEST_F(StartUpTest, WithoutADictionaryTheKeysShow)
+{
+    Start(QString());
+    EXPECT_EQ(form.SBExit->text(), "Exit");
+    EXPECT_EQ(form.RGFuncItems().value(0), "horizontal line");
+    EXPECT_EQ(form.HTMLView->toPlainText(), "MMExplain");
+    EXPECT_EQ(about.HomePageURL, "HomePageURL");
+    EXPECT_TRUE(about.LblWebSite->text().startsWith("More information"));
+}
+
+// Two real copies of the program: the second ends before any window of its
+// own exists, while a snapshot works beside the running first.
+TEST_F(StartUpTest, ASecondCopyEndsAtOnceAndPicturesWorkBesideTheFirst)
+{
+    QProcess first;
+    first.start(QStringLiteral(QUADRILO_BINARY), {});
+    ASSERT_TRUE(first.waitForStarted());
+    // The first copy holds the lock once it has loaded its window.
+    const QString lock = runtime.filePath("talvera/MN_quadrilo.lock");
+    for (int wait = 0; wait < 100 && !QFile::exists(lock); ++wait)
+        first.waitForFinished(50);
+    ASSERT_TRUE(QFile::exists(lock));
+    QProcess second;
+    second.start(QStringLiteral(QUADRILO_BINARY), {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    const QString picture = runtime.filePath("beside.png");
+    EXPECT_EQ(QProcess::execute(QStringLiteral(QUADRILO_BINARY), {"--snapshot", picture}), 0);
+    EXPECT_TRUE(QFile::exists(picture));
+    EXPECT_EQ(first.state(), QProcess::Running) << "the first copy goes on";
+    first.kill();
+    first.waitForFinished();
+    EXPECT_EQ(QProcess::execute(QStringLiteral(QUADRILO_BINARY), {"--snapshot", picture, "--language-file", "/nonexistent.itl"}),
+              2);
+}
+
+} // namespace
