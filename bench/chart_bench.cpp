@@ -4,7 +4,9 @@
 #include "tools/support/shownchart.h"
 
 #include <QFont>
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -47,6 +49,42 @@ void BM_MoveCrossHairX(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MoveCrossHairX)->Unit(benchmark::kMicrosecond);
+
+void SendMouse(TGraphPane& chart, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, QPointF(at), chart.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&chart, &event);
+}
+
+// One step of a pan on the sum chart at width 1: new ranges and a full repaint.
+void BM_PanStep(benchmark::State& state)
+{
+    FunctionChart scene;
+    DrawSumPlot(*scene.chart, 4, 1);
+    scene.chart->SetMouseAction(maPan);
+    SendMouse(*scene.chart, QEvent::MouseMove, {200, 200}, Qt::NoButton, Qt::LeftButton);
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 40;
+        SendMouse(*scene.chart, QEvent::MouseMove, {200 + step, 200 + step / 2}, Qt::NoButton, Qt::LeftButton);
+    }
+}
+BENCHMARK(BM_PanStep)->Unit(benchmark::kMicrosecond);
+
+// One move of a zoom window: erase and draw it in XOR, no replay.
+void BM_MoveZoomWindow(benchmark::State& state)
+{
+    FunctionChart scene;
+    DrawSumPlot(*scene.chart, 4, 1);
+    scene.chart->SetMouseAction(maZoomWind);
+    SendMouse(*scene.chart, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 200;
+        SendMouse(*scene.chart, QEvent::MouseMove, {200 + step, 150 + step}, Qt::NoButton, Qt::LeftButton);
+    }
+}
+BENCHMARK(BM_MoveZoomWindow)->Unit(benchmark::kMicrosecond);
 
 // The same scene drawn with plain QPainter calls on a QImage, for comparison.
 void PaintWithQPainter(QImage& image, double width)

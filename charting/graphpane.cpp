@@ -70,6 +70,8 @@ TCustomGraphPane::TCustomGraphPane(QWidget* parent) : QWidget(parent)
         ScaleX(n)->OnChange = [this](QObject*) { AxisChanged(); };
         ScaleY(n)->OnChange = [this](QObject*) { AxisChanged(); };
     }
+    // Moves without a button held report the mouse position too.
+    setMouseTracking(true);
     resize(280, 200);
     ResizeDataBitmap();
     SetStandardLayout(rcl_X1Bottom_Y1Left);

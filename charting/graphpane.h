@@ -20,6 +20,18 @@
 // A render event: the canvas drawn on and where its (0, 0) lies in the control.
 using TRenderEvent = std::function<void(QObject* Sender, TCanvas& Canvas, int Top, int Left)>;
 
+// The mouse buttons held and the modifier keys, as a mouse event reports them.
+struct TShiftState {
+    Qt::MouseButtons Buttons;
+    Qt::KeyboardModifiers Keys;
+};
+// The mouse over the chart: whether it is inside the data area, and where, in
+// the world coordinates of the layer DataLayer.
+using TMouseMoveInChartEvent =
+    std::function<void(QObject* Sender, bool InChart, TShiftState Shift, double rMousePosX, double rMousePosY)>;
+using TCrossHairMoveEvent = std::function<void(QObject* Sender, int WhichCrossHair)>;
+using TTextLabelMoveEvent = std::function<void(QObject* Sender, int WhichTextLabel)>;
+
 // The chart control: a display list of drawing commands in world coordinates,
 // replayed through the per-layer mappings of 16 layers whenever it paints.
 class TCustomGraphPane : public QWidget {
@@ -183,6 +195,27 @@ public:
     // is suppressed.
     void MoveCrossHairX(int Index, double X);
 
+    // Mouse interaction: what a drag with the left button does, and whether the
+    // chart leaves the cursor alone. Only mouse-enabled layers (layer 1) are
+    // zoomed and panned; the others follow through the joint layers.
+    TMouseActMode MouseAction() const { return mouseAction_; }
+    void SetMouseAction(TMouseActMode value);
+    bool MouseCursorFixed() const { return mouseCursorFixed_; }
+    void SetMouseCursorFixed(bool value) { mouseCursorFixed_ = value; }
+    bool MouseEnabledLayer(int layer) const { return layer == 1; }
+    // Inside the data area, its frame line included.
+    bool InDataArea(int x, int y) const;
+    // Whether a zoom window is being dragged, and its corners in control pixels.
+    bool ZoomWindowActive() const { return drag_.Window; }
+    QRect ZoomWindow() const;
+
+    TMouseMoveInChartEvent OnMouseMoveInChart;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+    TZoomPanEvent OnZoomPan;
+    TCrossHairMoveEvent OnCrossHairMove;
+    TTextLabelMoveEvent OnTextLabelMove;
+
     TRenderEvent OnBeforeRenderData;
     TRenderEvent OnDataRendered;
     TRenderEvent OnScalesRendered;
@@ -206,6 +239,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
     // Repaints when AutoRedraw is on.
     void Redraw();
@@ -218,6 +256,29 @@ protected:
     }
 
 private:
+    // What a drag has recorded: where it started and every layer's ranges then;
+    // the zoom window's corners; the crosshair or text label being dragged.
+    struct TDragState {
+        bool Started = false;
+        bool Window = false;
+        QPoint Start, Current;
+        struct Ranges {
+            double XLow, XHigh, YLow, YHigh;
+        };
+        std::array<Ranges, LayerCount> Recorded{};
+        int Index = 1;
+    };
+
+    void StartDrag(int x, int y);
+    void PanMove(int x, int y);
+    void ZoomDragMove(int x, int y);
+    void MoveZoomWindow(int x, int y);
+    void EndZoomWindow(bool apply);
+    void DrawZoomWindow();
+    void DragCrossHair(int x, int y, bool starting);
+    void DragTextLabel(int x, int y, bool starting);
+    TPoint TextLabelAnchor(const TTextLabel& label) const;
+    void UpdateCursor(int x, int y);
     void Append(TGraphItem::Kind kind, double x1, double y1, double x2, double y2);
     void LeaveDataOwner();
     void FrameStep();
@@ -303,6 +364,10 @@ private:
     TAlignment textAlignment_ = taCenter;
     TFont font_;
 
+    TMouseActMode mouseAction_ = maNone;
+    bool mouseCursorFixed_ = true;
+    TDragState drag_;
+
     bool loading_ = false;
     bool shownOnce_ = false;
     int paintCount_ = 0;
@@ -365,6 +430,8 @@ class TGraphPane : public TCustomGraphPane {
     Q_PROPERTY(TColor GridColor READ GridColor WRITE SetGridColor)
     Q_PROPERTY(double GridDx READ GridDx WRITE SetGridDx)
     Q_PROPERTY(double GridDy READ GridDy WRITE SetGridDy)
+    Q_PROPERTY(Qlb::TMouseActMode MouseAction READ MouseAction WRITE SetMouseAction)
+    Q_PROPERTY(bool MouseCursorFixed READ MouseCursorFixed WRITE SetMouseCursorFixed)
 
 public:
     using TCustomGraphPane::TCustomGraphPane;

@@ -16,6 +16,9 @@ void TCustomGraphPane::Paint()
     DataStep();
     controlBitmap_.Canvas().Draw(marginLeft_, marginTop_, dataBitmap_);
     CrossHairStep();
+    // A zoom window being dragged stays over the new picture.
+    if (drag_.Window)
+        DrawZoomWindow();
     ++paintCount_;
     update();
 }
@@ -169,5 +172,7 @@ void TCustomGraphPane::MoveCrossHairX(int Index, double X)
         return;
     controlBitmap_.Canvas().Draw(marginLeft_, marginTop_, dataBitmap_);
     CrossHairStep();
+    if (drag_.Window)
+        DrawZoomWindow();
     update();
 }

@@ -281,20 +281,36 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
     const uint32_t penRgb = ColorToQRgb(pen_.Color), brushRgb = ColorToQRgb(brush_.Color);
     const int innerLeft = std::min(left + ring, right), innerRight = std::max(right - ring, innerLeft);
     Raster raster(*image_);
+    // Clipped once: every run below lies inside the image.
+    const int clipLeft = std::max(left, 0), clipRight = std::min(right, raster.Width());
     const int yEnd = std::min(bottom, raster.Height());
-    // One pass over the rows; the spans of a row never overlap, so XOR stays reversible.
+    if (clipLeft >= clipRight)
+        return;
+    const int ringLeftEnd = std::min(innerLeft, clipRight), ringRightStart = std::max(innerRight, clipLeft);
+    const int fillLeft = std::max(innerLeft, clipLeft), fillRight = std::min(innerRight, clipRight);
+    auto run = [xorMode](uint32_t* row, int from, int to, uint32_t rgb) {
+        if (xorMode) {
+            for (int x = from; x < to; ++x)
+                row[x] ^= rgb & RgbMask;
+        } else {
+            for (int x = from; x < to; ++x)
+                row[x] = rgb;
+        }
+    };
+    // One pass over the rows; the runs of a row never overlap, so XOR stays reversible.
     for (int y = std::max(top, 0); y < yEnd; ++y) {
+        uint32_t* row = raster.Row(y);
         if (y < top + ring || y >= bottom - ring) {
             if (!styled)
-                raster.Span(left, right, y, penRgb, xorMode);
+                run(row, clipLeft, clipRight, penRgb);
             continue;
         }
         if (!styled && ring > 0) {
-            raster.Span(left, innerLeft, y, penRgb, xorMode);
-            raster.Span(innerRight, right, y, penRgb, xorMode);
+            run(row, clipLeft, ringLeftEnd, penRgb);
+            run(row, ringRightStart, clipRight, penRgb);
         }
         if (fill)
-            raster.Span(innerLeft, innerRight, y, brushRgb, xorMode);
+            run(row, fillLeft, fillRight, brushRgb);
     }
     if (styled) {
         OutlineBox(left, top, right - 1, bottom - 1);

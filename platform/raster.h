@@ -21,6 +21,8 @@ public:
     }
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // The pixels of row y, which the caller keeps within 0 .. Height() - 1.
+    uint32_t* Row(int y) { return bits_ + y * stride_; }
 
     void Plot(int x, int y, uint32_t rgb, bool xorMode)
     {
