@@ -14,6 +14,7 @@ const char* const CommandLineUsage =
     "  --about-snapshot FILE.png  draw the About box as it shows at start-up and save it\n"
     "  --language-file FILE.itl   use this dictionary instead of the one beside the program\n"
     "  --help                 show this text\n"
+    "exit status: 0 done, 1 a failure while working (cannot write, no display), 2 bad usage\n"
     "functions: 0 horizontal line, 1 increasing line, 2 decreasing line, 3 semicircle, 4 polynomial\n";
 
 namespace {
@@ -40,6 +41,17 @@ TCommandLine Failure(const QString& message)
 
 TCommandLine ParseCommandLine(const QStringList& arguments)
 {
+    QList<QByteArray> bytes;
+    for (const QString& argument : arguments)
+        bytes << argument.toLocal8Bit();
+    return ParseCommandLine(bytes);
+}
+
+TCommandLine ParseCommandLine(const QList<QByteArray>& rawArguments)
+{
+    QStringList arguments;
+    for (const QByteArray& argument : rawArguments)
+        arguments << QString::fromLocal8Bit(argument);
     TCommandLine result;
     QStringList given;
     bool modeGiven = false;
@@ -65,12 +77,12 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
             ++i;
             return true;
         };
-        auto file = [&](QString& target, const char* what) -> bool {
-            if (!hasValue || value.startsWith(QLatin1String("--"))) {
+        auto file = [&](QByteArray& target, const char* what) -> bool {
+            if (!hasValue || value.startsWith(QLatin1String("--")) || rawArguments[i + 1].isEmpty()) {
                 result = Failure(QStringLiteral("%1 needs the name of %2").arg(option, QLatin1String(what)));
                 return false;
             }
-            target = value;
+            target = rawArguments[i + 1];
             ++i;
             return true;
         };

@@ -3,24 +3,48 @@
 #include "app/commandline.h"
 #include "app/mainfrm.h"
 #include "app/tablecommand.h"
+#include "platform/atomicfile.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QBuffer>
+#include <QFile>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTextStream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
+// Exit statuses: 0 done, 1 a failure while working (cannot write, no display),
+// 2 bad usage.
 namespace {
 
-// A picture is written under a temporary name and renamed when it is complete,
-// so a failure never leaves a partial picture or spoils an earlier one.
-bool SavePicture(const QPixmap& picture, const QString& fileName, QTextStream& err)
+constexpr int Failed = 1;
+constexpr int BadUsage = 2;
+
+// Output that is lost (a full disk, a closed or full pipe) is a failure, not
+// a success: the text is flushed and the stream checked.
+int Finish(int status, QTextStream& out)
 {
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit())
+    out.flush();
+    const bool lost = out.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout);
+    if (!lost)
+        return status;
+    std::fprintf(stderr, "quadrilo: cannot write the output: %s\n", std::strerror(errno ? errno : EIO));
+    return Failed;
+}
+
+bool SavePicture(const QPixmap& picture, const QByteArray& fileName, QTextStream& err)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QString error = QStringLiteral("the picture cannot be encoded");
+    if (picture.save(&buffer, "PNG") && WriteFileAtomically(fileName, png, error))
         return true;
-    err << "quadrilo: cannot write \"" << fileName << "\": " << file.errorString() << "\n";
+    err << "quadrilo: cannot write \"" << QFile::decodeName(fileName) << "\": " << error << "\n";
     return false;
 }
 
@@ -30,7 +54,7 @@ int Snapshot(TForm1& form, const TCommandLine& command, QTextStream& err)
     form.show();
     form.PageControl1->setCurrentIndex(command.Tab - 1);
     QApplication::processEvents();
-    return SavePicture(form.grab(), command.SnapshotFile, err) ? 0 : 1;
+    return SavePicture(form.grab(), command.SnapshotFile, err) ? 0 : Failed;
 }
 
 int AboutSnapshot(TForm1& form, TFrmAbout& about, const TCommandLine& command, QTextStream& err)
@@ -39,35 +63,61 @@ int AboutSnapshot(TForm1& form, TFrmAbout& about, const TCommandLine& command, Q
     // The home-page label shows on every showing of the box.
     about.show();
     QApplication::processEvents();
-    return SavePicture(about.grab(), command.SnapshotFile, err) ? 0 : 1;
+    return SavePicture(about.grab(), command.SnapshotFile, err) ? 0 : Failed;
+}
+
+bool ReadableFile(const QByteArray& path)
+{
+    struct stat info {};
+    return stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) && access(path.constData(), R_OK) == 0;
+}
+
+// A window system that cannot start makes Qt end the program with an abort;
+// here it ends with a message and the failure status instead.
+void OnPlatformMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "quadrilo: the window system cannot start; quadrilo --snapshot FILE.png draws the "
+                             "window without one\n");
+        std::_Exit(Failed);
+    }
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QStringList arguments;
+    QList<QByteArray> arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << QByteArray(argv[i]);
     const TCommandLine command = ParseCommandLine(arguments);
     QTextStream out(stdout);
     QTextStream err(stderr);
     // Help, errors and the table need no window system.
     switch (command.Action) {
-    case TCommandLine::Help: out << CommandLineUsage; return 0;
-    case TCommandLine::Error: err << "quadrilo: " << command.Message << "\n" << CommandLineUsage; return 2;
-    case TCommandLine::Table: return PrintErrorTable(QString::number(command.Function), out, err);
+    case TCommandLine::Help: out << CommandLineUsage; return Finish(0, out);
+    case TCommandLine::Error: err << "quadrilo: " << command.Message << "\n" << CommandLineUsage; return BadUsage;
+    case TCommandLine::Table: return Finish(PrintErrorTable(QString::number(command.Function), out, err), out);
     default: break;
     }
-    if (!command.LanguageFile.isEmpty() && !(QFileInfo(command.LanguageFile).isFile() && QFileInfo(command.LanguageFile).isReadable())) {
-        err << "quadrilo: cannot read the dictionary \"" << command.LanguageFile << "\"\n";
-        return 2;
+    if (!command.LanguageFile.isEmpty() && !ReadableFile(command.LanguageFile)) {
+        err << "quadrilo: cannot read the dictionary \"" << QFile::decodeName(command.LanguageFile) << "\"\n";
+        return BadUsage;
     }
     const bool window = command.Action == TCommandLine::Window;
     // Pictures need no display.
     if (!window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        err << "quadrilo: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); quadrilo --snapshot "
+               "FILE.png draws the window without one\n";
+        return Failed;
+    }
+    const QtMessageHandler previous = qInstallMessageHandler(OnPlatformMessage);
     TApplication application(argc, argv);
+    qInstallMessageHandler(previous);
     QApplication::setApplicationName(QStringLiteral("Quadrilo"));
 
     TForm1 form;
@@ -77,13 +127,13 @@ int main(int argc, char* argv[])
     // single-instance lock, so they work beside a running program.
     options.SingleInstance = window;
     options.ShowAbout = window;
-    options.DictionaryFile = command.LanguageFile;
+    options.DictionaryFile = QFile::decodeName(command.LanguageFile);
     try {
         // A second copy of the program ends in here, before any window exists.
         form.Load(options);
     } catch (const std::exception& error) {
         err << "quadrilo: " << error.what() << "\n";
-        return 1;
+        return Failed;
     }
     TFrmAbout about;
     form.SetAboutBox(&about);

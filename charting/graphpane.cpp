@@ -1,6 +1,7 @@
 #include "charting/graphpane.h"
 
 #include "charting/axisruler.h"
+#include "platform/imagefile.h"
 
 #include <QPainter>
 
@@ -60,6 +61,7 @@ TCustomGraphPane::TCustomGraphPane(QWidget* parent) : QWidget(parent)
     for (TAxisRuler* ruler : rulersY_)
         ForwardTickEvents(ruler);
     background_ = new TBakGndImg(this);
+    backgroundCache_ = std::make_unique<TImageFileCache>();
     background_->OnChange = [this](QObject*) { Redraw(); };
     jointLayers_ = new TJointLayers(this);
     jointLayers_->ApplyControllerRange = [this](int layer, TJointLayers::Axis axis) {

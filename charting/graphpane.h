@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -332,6 +333,7 @@ private:
     std::array<TAxisRuler*, LayerCount> rulersY_{};
     TJointLayers* jointLayers_ = nullptr;
     TBakGndImg* background_ = nullptr;
+    std::unique_ptr<class TImageFileCache> backgroundCache_;
     GridStyleType gridStyle_ = gsNone;
     TColor gridColor_ = clBlack;
     double gridDx_ = 0, gridDy_ = 0;

@@ -2,6 +2,7 @@
 #include "charting/graphpane.h"
 #include "charting/gridpositions.h"
 #include "charting/pixelclamp.h"
+#include "platform/imagefile.h"
 
 #include <algorithm>
 
@@ -13,8 +14,9 @@ void TCustomGraphPane::BackgroundStep()
     canvas.Pen() = TPen{chartFrameColor_, 1, psSolid, pmCopy};
     canvas.Brush() = TBrush{chartColor_, bsSolid};
     if (!background_->Name().isEmpty()) {
-        TBitmap image;
-        if (!image.LoadFromFile(background_->Name())) {
+        // Decoded once per file, not on every paint.
+        const QImage& image = backgroundCache_->Load(background_->Name());
+        if (image.isNull()) {
             canvas.Rectangle(0, 0, w, h);
             background_->ClearName();
             return;
@@ -24,11 +26,11 @@ void TCustomGraphPane::BackgroundStep()
             canvas.Rectangle(0, 0, w, h);
             canvas.Draw(0, 0, image);
             break;
-        case bfStretch: canvas.StretchDraw({0, 0, w, h}, image.Image()); break;
+        case bfStretch: canvas.StretchDraw({0, 0, w, h}, image); break;
         case bfTile:
-            for (int row = 0; row < (h - 1) / image.Height() + 1; ++row)
-                for (int column = 0; column < (w - 1) / image.Width() + 1; ++column)
-                    canvas.Draw(column * image.Width(), row * image.Height(), image);
+            for (int row = 0; row < (h - 1) / image.height() + 1; ++row)
+                for (int column = 0; column < (w - 1) / image.width() + 1; ++column)
+                    canvas.Draw(column * image.width(), row * image.height(), image);
             break;
         }
         return;

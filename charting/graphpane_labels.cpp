@@ -1,4 +1,5 @@
 #include "charting/graphpane.h"
+#include "charting/pixelclamp.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -13,14 +14,21 @@ void TCustomGraphPane::DrawTextLabels(TCanvas& canvas)
     }
 }
 
-void TCustomGraphPane::DrawTextLabel(TCanvas& canvas, const TTextLabel& label)
+// Where a label stands: world coordinates on its attached axes, pixels on the
+// others. Far-off positions are held where pixel arithmetic cannot overflow.
+TPoint TCustomGraphPane::TextLabelAnchor(const TTextLabel& label) const
 {
     const TPoint world = WorldToPixel(label.Layer(), label.PosX(), label.PosY());
     const TTxtLblAttachMode attach = label.AttachToData();
-    int px = attach == tlamXOnly || attach == tlamBoth ? world.X : RoundPixel(label.PosX());
-    int py = attach == tlamYOnly || attach == tlamBoth ? world.Y : RoundPixel(label.PosY());
-    px -= marginLeft_;
-    py -= marginTop_;
+    return Clamped({attach == tlamXOnly || attach == tlamBoth ? world.X : RoundPixel(label.PosX()),
+                    attach == tlamYOnly || attach == tlamBoth ? world.Y : RoundPixel(label.PosY())});
+}
+
+void TCustomGraphPane::DrawTextLabel(TCanvas& canvas, const TTextLabel& label)
+{
+    const TPoint anchor = TextLabelAnchor(label);
+    int px = anchor.X - marginLeft_;
+    int py = anchor.Y - marginTop_;
 
     canvas.Font() = label.Font();
     canvas.Pen() = TPen{label.ColorBorder(), 1, psSolid, pmCopy};

@@ -218,15 +218,6 @@ void TCustomGraphPane::DragCrossHair(int x, int y, bool starting)
         OnCrossHairMove(this, drag_.Index);
 }
 
-// Where a label stands: world coordinates on its attached axes, pixels on the others.
-TPoint TCustomGraphPane::TextLabelAnchor(const TTextLabel& label) const
-{
-    const TPoint world = WorldToPixel(label.Layer(), label.PosX(), label.PosY());
-    const TTxtLblAttachMode attach = label.AttachToData();
-    return {attach == tlamXOnly || attach == tlamBoth ? world.X : RoundPixel(label.PosX()),
-            attach == tlamYOnly || attach == tlamBoth ? world.Y : RoundPixel(label.PosY())};
-}
-
 void TCustomGraphPane::DragTextLabel(int x, int y, bool starting)
 {
     if (starting) {

@@ -1,5 +1,8 @@
 #include "html/htmlviewer.h"
 
+#include "platform/imagefile.h"
+
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -35,10 +38,42 @@ THTMLViewer::THTMLViewer(QWidget* parent) : QTextBrowser(parent)
             [this](const QUrl& link) { Highlight(link.toString()); });
 }
 
+int HtmlNestingDepth(const QString& html)
+{
+    static const QRegularExpression tag(QStringLiteral("<\\s*(/?)\\s*(table|ul|ol|dl|div|blockquote)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    int depth = 0, deepest = 0;
+    for (auto match = tag.globalMatch(html); match.hasNext();) {
+        const bool closing = !match.next().captured(1).isEmpty();
+        depth = closing ? std::max(depth - 1, 0) : depth + 1;
+        deepest = std::max(deepest, depth);
+    }
+    return deepest;
+}
+
 void THTMLViewer::LoadFromString(const QString& html)
 {
     hovered_.clear();
-    setHtml(html);
+    plainText_ = html.size() > MaxDocumentSize || HtmlNestingDepth(html) > MaxNestingDepth;
+    if (!plainText_) {
+        setHtml(html);
+        return;
+    }
+    // The text without its markup, cut to the bound.
+    static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+    QString text = html.left(MaxDocumentSize);
+    text.replace(markup, QStringLiteral(" "));
+    setPlainText(text.simplified());
+}
+
+QVariant THTMLViewer::loadResource(int type, const QUrl& name)
+{
+    if (type != QTextDocument::ImageResource)
+        return {};
+    if (!name.scheme().isEmpty() && name.scheme() != QLatin1String("file"))
+        return {};
+    const QImage image = ReadImageFile(name.isLocalFile() ? name.toLocalFile() : name.path());
+    return image.isNull() ? QVariant() : QVariant(image);
 }
 
 void THTMLViewer::ClickLink(const QString& target)

@@ -16,9 +16,19 @@ class THTMLViewer : public QTextBrowser {
     Q_OBJECT
 
 public:
+    // A document beyond these bounds is shown as plain text: its layout could
+    // take longer than anyone would wait.
+    static constexpr qsizetype MaxDocumentSize = 64 * 1024;
+    static constexpr int MaxNestingDepth = 8;
+
     explicit THTMLViewer(QWidget* parent = nullptr);
 
     void LoadFromString(const QString& html);
+    // Whether the last document was shown as plain text.
+    bool ShownAsPlainText() const { return plainText_; }
+    // Images come only from regular files below the size limit; nothing else
+    // that a document names is loaded.
+    QVariant loadResource(int type, const QUrl& name) override;
     // The link under the mouse, shown in the hover colour; empty when there is none.
     QString HoveredLink() const { return hovered_; }
     // What a click on a link does: reports it, and follows nothing.
@@ -31,4 +41,8 @@ private:
     void ColorLinks(const QString& link, const QColor& color);
 
     QString hovered_;
+    bool plainText_ = false;
 };
+
+// How deeply the document nests its block containers (tables, lists, divisions, quotes).
+int HtmlNestingDepth(const QString& html);

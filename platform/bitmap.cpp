@@ -1,5 +1,7 @@
 #include "platform/bitmap.h"
 
+#include "platform/imagefile.h"
+
 TBitmap::TBitmap(int width, int height) : canvas_(&image_)
 {
     SetSize(width, height);
@@ -22,7 +24,7 @@ void TBitmap::SetSize(int width, int height)
 
 bool TBitmap::LoadFromFile(const QString& fileName)
 {
-    QImage loaded(fileName);
+    const QImage loaded = ReadImageFile(fileName);
     if (loaded.isNull())
         return false;
     image_ = loaded.convertToFormat(QImage::Format_RGB32);

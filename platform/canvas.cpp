@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -437,6 +438,14 @@ void TCanvas::DrawText(int x, int y, const QString& text, const TRect* clip)
         return;
     const FontCache& font = CurrentFont();
     const TTextMask& mask = TextMaskFor(font.font, font.fontKey, text);
+    // A text wholly off the image draws nothing; what is drawn lies near the
+    // image, so adding widths to its coordinates cannot overflow.
+    const int64_t reach = int64_t(mask.Advance) + 2 * int64_t(font.metrics.height()) + 2;
+    if (int64_t(x) + reach < 0 || int64_t(x) - reach > image_->width() || int64_t(y) + reach < 0
+        || int64_t(y) - reach > image_->height()) {
+        penPos_ = {int(std::clamp<int64_t>(int64_t(x) + mask.Advance, INT_MIN, INT_MAX)), y};
+        return;
+    }
     Raster raster(*image_);
     // Spans of row y within the clip rectangle, if there is one.
     auto span = [&](int x0, int x1, int row, uint32_t rgb) {

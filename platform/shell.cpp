@@ -1,5 +1,7 @@
 #include "platform/shell.h"
 
+#include "platform/dialogs.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
@@ -17,11 +19,23 @@ TUrlOpener& Opener()
 
 void ShellOpen(const QString& address)
 {
+    // Only web and mail addresses go to the desktop: a document's link must
+    // never make one click run a local file.
+    const QUrl url(address);
+    const QString scheme = url.scheme().toLower();
+    if (scheme.isEmpty())
+        return;
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")) {
+        ShowInformationBox(QStringLiteral("The link \"%1\" is not opened: its scheme \"%2\" is neither a web (http, "
+                                          "https) nor a mail (mailto) address.")
+                               .arg(address, scheme));
+        return;
+    }
     if (Opener()) {
         Opener()(address);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromUserInput(address));
+    QDesktopServices::openUrl(url);
 }
 
 TUrlOpener SetUrlOpener(TUrlOpener opener)

@@ -7,8 +7,10 @@
 // that tests can replace it and no test starts a browser.
 using TUrlOpener = std::function<void(const QString& address)>;
 
-// Hands the address, unchanged, to the desktop's default handler; its result
-// is not examined.
+// Hands a web (http, https) or mail (mailto) address, unchanged, to the
+// desktop's default handler; its result is not examined. An address of any
+// other scheme is refused with an information box that names the scheme, and
+// one without a scheme opens nothing.
 void ShellOpen(const QString& address);
 // Replaces the opener (an empty one restores the desktop's); returns the previous one.
 TUrlOpener SetUrlOpener(TUrlOpener opener);

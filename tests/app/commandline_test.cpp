@@ -2,7 +2,12 @@
 #include "app/commandline.h"
 #include "platform/dialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <stdexcept>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +32,12 @@ TEST(CommandLineTest, OptionsAndTheirErrors)
         {{"--snapshot", "a.png", "--tab", "3"}, TCommandLine::Error, 1, 50, 1},
         {{"--width", "7"}, TCommandLine::Error, 1, 7, 1},
         {{"--bogus"}, TCommandLine::Error, 1, 50, 1},
+        {{"--snapshot", "a.png", "--table", "3"}, TCommandLine::Error, 1, 50, 1},
+        {{"--help", "--about-snapshot", "a.png"}, TCommandLine::Error, 1, 50, 1},
+        {{"--snapshot", "a.png", "--width", "7", "--width", "8"}, TCommandLine::Error, 1, 50, 1},
+        {{"--table", "1", "--language-file", "x.itl"}, TCommandLine::Error, 1, 50, 1},
+        {{"--about-snapshot", "a.png", "--language-file", "de.itl"}, TCommandLine::AboutSnapshot, 1, 50, 1},
+        {{"/SERVERHANDLE=abc", "--snapshot", "a.png", "/serverhandle=x"}, TCommandLine::Snapshot, 1, 50, 1},
     };
     for (const Case& c : cases) {
         const TCommandLine result = ParseCommandLine(c.arguments);
@@ -39,7 +50,41 @@ TEST(CommandLineTest, OptionsAndTheirErrors)
         EXPECT_EQ(result.Width, c.width);
         EXPECT_EQ(result.Tab, c.tab);
     }
-    EXPECT_EQ(ParseCommandLine({"--table", "x"}).Message, "--table needs a function number from 0 to 4, not \"x\"");
+    EXPECT_EQ(ParseCommandLine(QStringList{"--table", "x"}).Message, "--table needs a function number from 0 to 4, not \"x\"");
+}
+
+TEST(CommandLineTest, FileNamesKeepTheirBytes)
+{
+    const QByteArray name("x\xff\xfey.png");
+    EXPECT_EQ(ParseCommandLine(QList<QByteArray>{"--snapshot", name}).SnapshotFile, name);
+}
+
+// The program's statuses: 2 for bad usage, 1 for a failure while working, and
+// never 0 when the output or the picture is lost.
+TEST(ProgramStatusTest, FailuresAreNeverReportedAsSuccess)
+{
+    QTemporaryDir folder;
+    auto shell = [](const QString& script) { return QProcess::execute("/bin/sh", {"-c", script}); };
+    const QString program = QStringLiteral(QUADRILO_BINARY);
+    EXPECT_EQ(shell(program + " --table 1 > /dev/full 2>/dev/null"), 1);
+    EXPECT_EQ(shell(program + " --help > /dev/full 2>/dev/null"), 1);
+    EXPECT_EQ(shell(program + " --help >&- 2>/dev/null"), 1) << "a closed output";
+    EXPECT_EQ(shell(program + " --help > /dev/null"), 0);
+    EXPECT_EQ(shell(program + " --snapshot x.png --table 3 2>/dev/null"), 2);
+    EXPECT_EQ(shell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + program + " 2>/dev/null"), 1);
+
+    // A picture that cannot be written leaves nothing behind and spoils nothing.
+    QDir(folder.path()).mkdir("taken.png");
+    EXPECT_EQ(QProcess::execute(program, {"--snapshot", folder.filePath("taken.png")}), 1);
+    EXPECT_EQ(QProcess::execute(program, {"--snapshot", folder.filePath("missing/x.png")}), 1);
+    EXPECT_TRUE(QFileInfo(folder.filePath("taken.png")).isDir());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"taken.png"});
+
+    // A file name that is no valid text is written under exactly its bytes.
+    const QByteArray name = QFile::encodeName(folder.path()) + "/x\xff\xfey.png";
+    EXPECT_EQ(shell(program + " --snapshot \"$(printf '" + folder.path() + "/x\\377\\376y.png')\" 2>/dev/null"), 0);
+    struct stat info {};
+    EXPECT_EQ(stat(name.constData(), &info), 0);
 }
 
 TEST(ApplicationTest, AnExceptionInAnEventIsShownAndTheProgramGoesOn)

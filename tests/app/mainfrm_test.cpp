@@ -190,15 +190,25 @@ TEST(MainWindowStartTest, ChartsPaintFirstWhenTheWindowIsShown)
     EXPECT_EQ(form.RCErr->PaintCount(), 1);
 }
 
-TEST_F(MainWindowTest, LinksAreHandledAndReachTheShellUnchanged)
+// Web and mail links reach the shell unchanged; no other link opens anything,
+// so a document can never make a click run a local file.
+TEST_F(MainWindowTest, OnlyWebAndMailLinksReachTheShell)
 {
-    const QString link = QStringLiteral("https://example.org/a b?c=1&d=%41");
-    bool handled = false;
-    form.HTMLViewHotSpotClick(form.HTMLView, link, handled);
-    EXPECT_TRUE(handled);
-    form.HTMLView->LoadFromString(QStringLiteral("<p><a href=\"x.html\">x</a></p>"));
-    form.HTMLView->ClickLink(QStringLiteral("x.html"));
-    EXPECT_EQ(opened, (QStringList{link, QStringLiteral("x.html")}));
+    const QStringList opens = {"https://example.org/a b?c=1&d=%41", "HTTP://example.org/", "mailto:teacher@example.org"};
+    const QStringList refused = {"file:///bin/sh", "javascript:alert(1)", "smb://server/share", "data:text/html,x",
+                                 "/usr/bin/xterm"};
+    for (const QString& link : opens + refused + QStringList{"x.html", "lesson"}) {
+        bool handled = false;
+        form.HTMLViewHotSpotClick(form.HTMLView, link, handled);
+        EXPECT_TRUE(handled);
+    }
+    EXPECT_EQ(opened, opens);
+    ASSERT_EQ(boxes.size(), 4) << "a box for each link with another scheme";
+    EXPECT_TRUE(boxes[0].contains("\"file\""));
+    EXPECT_TRUE(boxes[1].contains("\"javascript\""));
+    form.HTMLView->LoadFromString(QStringLiteral("<p><a href=\"file:///bin/sh\">x</a></p>"));
+    form.HTMLView->ClickLink(QStringLiteral("file:///bin/sh"));
+    EXPECT_EQ(opened, opens);
 }
 
 TEST_F(MainWindowTest, SnapshotShowsWhatTheWindowShows)

@@ -311,3 +311,35 @@ TEST(PolylineBufferTest, RestartsAtTheLastPointAndSkipsALoneOne)
 }
 
 } // namespace
+
+namespace {
+
+// A label far off the chart, in any attach mode and alignment, draws nothing
+// on it: its pixels are held where adding a width cannot overflow.
+TEST(ChartFarLabelTest, LabelsFarOffTheChartDrawNothingOnIt)
+{
+    QWidget window;
+    auto* chart = new TGraphPane(&window);
+    chart->SetBounds(0, 0, 200, 150);
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.show();
+    const QImage empty = chart->ControlBitmap().Image().copy();
+    TTextLabel& label = *chart->TextLabel(1);
+    label.SetCaption("far\naway");
+    label.SetVisible(true);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double far : {1e9, -1e9, 3e9, 1e300, -1e300, inf, -inf, std::nan("")})
+        for (TTxtLblAttachMode attach : {tlamNone, tlamXOnly, tlamYOnly, tlamBoth})
+            for (TAlignment alignment : {taLeftJustify, taRightJustify, taCenter}) {
+                label.SetAttachToData(attach);
+                label.SetAlignment(alignment);
+                label.SetPosX(far);
+                label.SetPosY(far);
+                chart->Paint();
+                if (!std::isnan(far)) {
+                    EXPECT_EQ(chart->ControlBitmap().Image(), empty) << far << " " << int(attach) << " " << int(alignment);
+                }
+            }
+}
+
+} // namespace

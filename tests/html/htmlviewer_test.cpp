@@ -1,6 +1,12 @@
 #include "html/htmlviewer.h"
 
+#include "platform/imagefile.h"
+
+#include <QElapsedTimer>
+#include <QFile>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <sys/stat.h>
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
@@ -54,6 +60,58 @@ TEST(HTMLViewerTest, PanelSettings)
     EXPECT_EQ(viewer.textInteractionFlags(), Qt::LinksAccessibleByMouse) << "no text selection";
     EXPECT_FALSE(viewer.openLinks());
     EXPECT_EQ(viewer.document()->defaultFont().family(), "Liberation Sans");
+}
+
+// Images come from regular files below the size limit only: a device, a pipe
+// or a huge file is never read, and the panel goes on.
+TEST(HTMLViewerTest, ImagesOnlyFromSmallRegularFiles)
+{
+    QTemporaryDir folder;
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.save(folder.filePath("ok.png"));
+    const QByteArray fifo = QFile::encodeName(folder.filePath("fifo.png"));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    QFile big(folder.filePath("big.png"));
+    big.open(QIODevice::WriteOnly);
+    big.resize(MaxImageFileSize + 1);
+    big.close();
+    THTMLViewer viewer;
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString& source : {QString("/dev/zero"), QString::fromLocal8Bit(fifo), folder.filePath("big.png"),
+                                  QString("http://example.org/a.png")}) {
+        EXPECT_FALSE(viewer.loadResource(QTextDocument::ImageResource, QUrl::fromUserInput(source)).isValid())
+            << source.toStdString();
+        viewer.LoadFromString(QStringLiteral("<p><img src=\"%1\">text</p>").arg(source));
+    }
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_TRUE(viewer.loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(folder.filePath("ok.png"))).isValid());
+    EXPECT_FALSE(viewer.loadResource(QTextDocument::StyleSheetResource, QUrl::fromLocalFile("/dev/zero")).isValid());
+}
+
+// A document too large or nested too deeply for a timely layout is shown as its plain text.
+TEST(HTMLViewerTest, DocumentsBeyondTheBoundsShowAsPlainText)
+{
+    THTMLViewer viewer;
+    auto nested = [](int depth) {
+        return QString("<table><tr><td>").repeated(depth) + "deep" + QString("</td></tr></table>").repeated(depth);
+    };
+    EXPECT_EQ(HtmlNestingDepth(nested(5)), 5);
+    EXPECT_EQ(HtmlNestingDepth("<div><div></div><ul><li><ol></ol></li></ul></div>"), 3);
+    QElapsedTimer timer;
+    timer.start();
+    viewer.LoadFromString(nested(THTMLViewer::MaxNestingDepth));
+    EXPECT_FALSE(viewer.ShownAsPlainText());
+    for (const QString& html : {nested(25), "<p>" + QString(THTMLViewer::MaxDocumentSize, 'x') + "</p>"}) {
+        viewer.LoadFromString(html);
+        EXPECT_TRUE(viewer.ShownAsPlainText());
+        EXPECT_FALSE(viewer.toPlainText().contains('<'));
+    }
+    EXPECT_EQ(viewer.toPlainText().size(), THTMLViewer::MaxDocumentSize - 3) << "cut to the bound, markup gone";
+    EXPECT_LT(timer.elapsed(), 3000);
+    viewer.LoadFromString("<p>back to <b>normal</b></p>");
+    EXPECT_FALSE(viewer.ShownAsPlainText());
 }
 
 } // namespace
