@@ -57,12 +57,14 @@ QImage OkGlyph()
     return image;
 }
 
-QImage AboutIconImage()
+QImage ProgramIcon(int size)
 {
-    QImage image = Blank(32);
+    QImage image = Blank(size);
     QPainter painter(&image);
+    // Drawn on a 32 x 32 grid, scaled to the size asked for.
+    painter.scale(size / 32.0, size / 32.0);
     painter.fillRect(0, 0, 32, 32, Qt::white);
-    painter.setPen(QColor(128, 128, 128));
+    painter.setPen(QPen(QColor(128, 128, 128), 0));
     painter.setBrush(QColor(192, 192, 192));
     const int heights[] = {8, 13, 17, 20, 21};
     for (int i = 0; i < 5; ++i)
@@ -73,9 +75,23 @@ QImage AboutIconImage()
     curve.cubicTo(QPointF(12, 8), QPointF(20, 5), QPointF(30, 7));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(curve);
-    painter.setPen(Qt::black);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 0));
     painter.drawRect(0, 0, 31, 31);
     return image;
+}
+
+QImage AboutIconImage()
+{
+    return ProgramIcon(32);
+}
+
+QIcon ProgramWindowIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(ProgramIcon(size)));
+    return icon;
 }
 
 QIcon AboutButtonIcon()

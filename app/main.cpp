@@ -1,6 +1,7 @@
 #include "app/aboutbox.h"
 #include "app/application.h"
 #include "app/commandline.h"
+#include "app/glyphs.h"
 #include "app/mainfrm.h"
 #include "app/tablecommand.h"
 #include "platform/atomicfile.h"
@@ -119,6 +120,8 @@ int main(int argc, char* argv[])
     TApplication application(argc, argv);
     qInstallMessageHandler(previous);
     QApplication::setApplicationName(QStringLiteral("Quadrilo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quadrilo.Quadrilo"));
+    QApplication::setWindowIcon(ProgramWindowIcon());
 
     TForm1 form;
     TForm1::TStartOptions options;

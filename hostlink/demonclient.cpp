@@ -99,8 +99,16 @@ void TkdbDemonClient::LoadDictionary()
     if (useTalveraServer_) {
         stream = FetchFile(DictionaryFileName(QueryPath(OwnEntity.ExeName)));
     } else {
-        // Only a regular file: a missing, unreadable or special file means no dictionary, silently.
-        const QString name = DictionaryFile.isEmpty() ? DictionaryFileName(OwnEntity.ExeName) : DictionaryFile;
+        // Beside the program first; an installed program finds its dictionary in
+        // ../share/<program>/ beside its bin folder. Only a regular file: a missing,
+        // unreadable or special file means no dictionary, silently.
+        const QString beside = DictionaryFileName(OwnEntity.ExeName);
+        const QFileInfo program(OwnEntity.ExeName);
+        const QString installed = program.absolutePath() + QStringLiteral("/../share/") + program.baseName()
+            + QLatin1Char('/') + QFileInfo(beside).fileName();
+        QString name = DictionaryFile;
+        if (name.isEmpty())
+            name = QFileInfo(beside).isFile() ? beside : installed;
         auto file = std::make_unique<QFile>(name);
         if (QFileInfo(name).isFile() && file->open(QIODevice::ReadOnly))
             stream = std::move(file);

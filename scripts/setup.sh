@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth time
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()
