@@ -5,6 +5,7 @@
 #include "app/glyphs.h"
 #include "app/sumplot.h"
 #include "app/tabsheet.h"
+#include "charting/formatfixed.h"
 #include "hostlink/demonclient.h"
 #include "charting/graphpane.h"
 #include "html/htmlviewer.h"
@@ -75,6 +76,18 @@ TForm1::TForm1(TFrmAbout* about, QWidget* parent) : QWidget(parent), about_(abou
     CreatePanel1();
     CreatePanel2();
     CreateCharts();
+    // The keyboard goes through the controls in the order a student uses them:
+    // the slice width, the functions, the tabs, the buttons, then the panel's links.
+    for (QToolButton* button : {SBExit, SBAbout})
+        button->setFocusPolicy(Qt::StrongFocus);
+    QWidget* previous = SBarSliceWidth;
+    const QList<QWidget*> order = {functionButtons_->button(0), functionButtons_->button(1), functionButtons_->button(2),
+                                   functionButtons_->button(3), functionButtons_->button(4), PageControl1,
+                                   SBExit,                      SBAbout,                    HTMLView};
+    for (QWidget* next : order) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
 }
 
 void TForm1::CreatePanel1()
@@ -267,6 +280,7 @@ void TForm1::FormShow()
     DrawSumPlot();
     DrawErrorPlot();
     RLSoll->SetText(FormatArea(FuncExactArea[size_t(FunctionIndex())]));
+    UpdateAccessibleTexts();
 }
 
 void TForm1::DrawSumPlot()
@@ -285,6 +299,7 @@ void TForm1::SBarSliceWidthChange()
     DrawSumPlot();
     NLabSliceWIdth->SetValue(SBarSliceWidth->value());
     RCErr->MoveCrossHairX(1, SBarSliceWidth->value());
+    UpdateAccessibleTexts();
 }
 
 void TForm1::RGFuncClick()
@@ -292,6 +307,25 @@ void TForm1::RGFuncClick()
     DrawSumPlot();
     DrawErrorPlot();
     RLSoll->SetText(FormatArea(FuncExactArea[size_t(FunctionIndex())]));
+    UpdateAccessibleTexts();
+}
+
+void TForm1::UpdateAccessibleTexts()
+{
+    const QString function = functionButtons_->checkedButton() ? functionButtons_->checkedButton()->text() : QString();
+    const QString sliceWidth = NLabSliceWIdth->LeftText();
+    const int width = SBarSliceWidth->value();
+    RLArea->setAccessibleName(Label2->text() + QLatin1Char(' ') + RLArea->Text());
+    RLSoll->setAccessibleName(Label3->text() + QLatin1Char(' ') + RLSoll->Text());
+    SBarSliceWidth->setAccessibleName(sliceWidth);
+    RGFunc->setAccessibleName(RGFunc->title());
+    RC1->setAccessibleName(PageControl1->tabText(0));
+    RC1->setAccessibleDescription(QStringLiteral("%1, %2 %3, %4 %5").arg(function, sliceWidth).arg(width).arg(Label2->text(), RLArea->Text()));
+    RCErr->setAccessibleName(PageControl1->tabText(1));
+    RCErr->setAccessibleDescription(QStringLiteral("%1, %2 %3, %4 %5")
+                                        .arg(function, sliceWidth)
+                                        .arg(width)
+                                        .arg(RCErr->Scale1Y()->Caption(), FormatFixed(1, 2, PercentError(FunctionIndex(), width))));
 }
 
 void TForm1::SBExitClick()

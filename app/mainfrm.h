@@ -88,6 +88,8 @@ protected:
 private:
     void DrawSumPlot();
     void DrawErrorPlot();
+    // What a screen reader reads: names with the values, the charts' descriptions.
+    void UpdateAccessibleTexts();
     void CreatePanel1();
     void CreatePanel2();
     void CreateCharts();

@@ -69,6 +69,8 @@ void TDotMatrix::SetText(const QString& value)
     if (text_ == value)
         return;
     text_ = value;
+    // A screen reader reads what the dots show.
+    setAccessibleDescription(value);
     if (autoCenter_)
         Recenter();
     Paint();

@@ -3,10 +3,15 @@
 #include "charting/graphpane.h"
 #include "hostlink/demonclient.h"
 #include "html/htmlviewer.h"
+#include "widgets/dotmatrix.h"
+#include "widgets/numpanel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
+#include <QScrollBar>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -126,6 +131,49 @@ TEST_F(StartUpTest, ASecondCopyEndsAtOnceAndPicturesWorkBesideTheFirst)
     first.waitForFinished();
     EXPECT_EQ(QProcess::execute(QStringLiteral(QUADRILO_BINARY), {"--snapshot", picture, "--language-file", "/nonexistent.itl"}),
               2);
+}
+
+} // namespace
+
+namespace {
+
+// What a screen reader reads: the displays with their captions and values, the
+// label's value, the controls' names and the charts' descriptions, kept up to date.
+TEST_F(StartUpTest, AScreenReaderReadsWhatAStudentSees)
+{
+    Start(QStringLiteral(QUADRILO_SOURCE_DIR "/data/quadrilo.itl"));
+    auto text = [](QObject* object, QAccessible::Text kind) {
+        return QAccessible::queryAccessibleInterface(object)->text(kind);
+    };
+    EXPECT_EQ(text(form.RLArea, QAccessible::Name), "Calculated Area 432.5");
+    EXPECT_EQ(text(form.RLSoll, QAccessible::Name), "Actual Area 450.0");
+    EXPECT_EQ(text(form.NLabSliceWIdth, QAccessible::Name), "Slice Width 50");
+    EXPECT_EQ(text(form.SBarSliceWidth, QAccessible::Name), "Slice Width");
+    EXPECT_EQ(text(form.RGFunc, QAccessible::Name), "Function");
+    EXPECT_EQ(text(form.RC1, QAccessible::Name), "Quadrilo");
+    EXPECT_EQ(text(form.RC1, QAccessible::Description), "increasing line, Slice Width 50, Calculated Area 432.5");
+    EXPECT_EQ(text(form.RCErr, QAccessible::Description), "increasing line, Slice Width 50, % Error -3.89");
+    form.SBarSliceWidth->setValue(7);
+    form.RGFunc->findChildren<QRadioButton*>().value(3)->click();
+    EXPECT_EQ(text(form.RC1, QAccessible::Description).left(29), "semicircle, Slice Width 7, Ca");
+    EXPECT_EQ(text(form.NLabSliceWIdth, QAccessible::Name), "Slice Width 7");
+    EXPECT_TRUE(text(form.RLArea, QAccessible::Name).startsWith("Calculated Area 25"));
+
+    // The keyboard order: the slice width, the functions, the tabs, the buttons.
+    QStringList order;
+    QWidget* w = form.SBarSliceWidth;
+    for (int i = 0; i < 40 && order.size() < 4; ++i, w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        const QString kind = w == form.SBarSliceWidth ? "slice width"
+            : qobject_cast<QRadioButton*>(w)          ? "functions"
+            : w == form.PageControl1 || form.PageControl1->isAncestorOf(w) ? "tabs"
+            : w == form.SBExit || w == form.SBAbout   ? "buttons"
+                                                      : w->metaObject()->className();
+        if (order.isEmpty() || order.last() != kind)
+            order << kind;
+    }
+    EXPECT_EQ(order, (QStringList{"slice width", "functions", "tabs", "buttons"}));
 }
 
 } // namespace
