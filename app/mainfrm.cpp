@@ -317,6 +317,7 @@ void TForm1::UpdateAccessibleTexts()
     const int width = SBarSliceWidth->value();
     RLArea->setAccessibleName(Label2->text() + QLatin1Char(' ') + RLArea->Text());
     RLSoll->setAccessibleName(Label3->text() + QLatin1Char(' ') + RLSoll->Text());
+    NLabSliceWIdth->setAccessibleName(sliceWidth + QLatin1Char(' ') + NLabSliceWIdth->DisplayedText());
     SBarSliceWidth->setAccessibleName(sliceWidth);
     RGFunc->setAccessibleName(RGFunc->title());
     RC1->setAccessibleName(PageControl1->tabText(0));

@@ -168,8 +168,8 @@ void TNumPanel::Paint()
         canvas.TextRect({ls + 3, 2, ls + lw - 1, h - 3}, x, y, text);
         displayedText_ = text;
     }
-    // A screen reader reads the caption and the value as they show.
-    setAccessibleName((leftText_ + QLatin1Char(' ') + displayedText_ + QLatin1Char(' ') + rightText_).simplified());
+    // A screen reader reads the value as it shows.
+    setAccessibleDescription(displayedText_);
     ++paintCount_;
     update();
 }
