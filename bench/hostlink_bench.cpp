@@ -1,5 +1,6 @@
 #include "hostlink/talverademon.h"
 #include "platform/messagewindow.h"
+#include "tests/support/runtimefolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,14 +17,12 @@ namespace {
 
 // A runtime folder of the benchmark's own and reference hosts in it.
 struct Hosts {
-    QTemporaryDir runtime;
+    TRuntimeFolder runtime;
     std::vector<std::unique_ptr<QProcess>> processes;
     std::vector<uint32_t> handles;
 
     explicit Hosts(int count)
     {
-        chmod(QFile::encodeName(runtime.path()).constData(), 0700);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         for (int i = 0; i < count; ++i) {
             auto process = std::make_unique<QProcess>();
             process->start(QStringLiteral(TALVERA_HOST), {"--suffix", QString::number(i)});

@@ -2,6 +2,7 @@
 #include "app/mainfrm.h"
 #include "hostlink/demonclient.h"
 #include "hostlink/lexifon2000.h"
+#include "tests/support/runtimefolder.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -69,9 +70,7 @@ BENCHMARK(BM_TranslateMainWindow)->Unit(benchmark::kMicrosecond);
 // main window and the single-instance lock.
 void BM_LinkStartUp(benchmark::State& state)
 {
-    QTemporaryDir runtime;
-    chmod(QFile::encodeName(runtime.path()).constData(), 0700);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    TRuntimeFolder runtime;
     QFile::copy(QStringLiteral(QUADRILO_SOURCE_DIR "/data/quadrilo.itl"), runtime.filePath("quadrilo.itl"));
     TFrmAbout about;
     for (auto _ : state) {

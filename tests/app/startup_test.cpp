@@ -5,6 +5,7 @@
 #include "html/htmlviewer.h"
 #include "widgets/dotmatrix.h"
 #include "widgets/numpanel.h"
+#include "support/runtimefolder.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -29,8 +30,6 @@ class StartUpTest : public testing::Test {
 protected:
     StartUpTest()
     {
-        chmod(QFile::encodeName(runtime.path()).constData(), 0700);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     }
     struct Shown {
         int sumPaintsWhileAboutShows = -1;
@@ -63,7 +62,7 @@ protected:
         return file.fileName();
     }
 
-    QTemporaryDir runtime;
+    TRuntimeFolder runtime;
     TFrmAbout about;
     TForm1 form;
 };

@@ -2,6 +2,7 @@
 #include "platform/messagewindow.h"
 #include "platform/process.h"
 #include "platform/registry.h"
+#include "support/runtimefolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,8 +29,6 @@ class DemonClientTest : public testing::Test {
 protected:
     DemonClientTest()
     {
-        chmod(QFile::encodeName(runtime.path()).constData(), 0700);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         qputenv("TALVERA_REGISTRY", QFile::encodeName(runtime.filePath("registry")));
     }
     ~DemonClientTest() override { qunsetenv("TALVERA_REGISTRY"); }
@@ -61,7 +60,7 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
-    QTemporaryDir runtime;
+    TRuntimeFolder runtime;
     TOwner owner;
 };
 

@@ -1,5 +1,6 @@
 #include "hostlink/talverademon.h"
 #include "platform/messagewindow.h"
+#include "support/runtimefolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,8 +72,6 @@ class HostTest : public testing::Test {
 protected:
     HostTest()
     {
-        chmod(QFile::encodeName(runtime.path()).constData(), 0700);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         QDir(runtime.path()).mkpath("files/sub");
         Write("files/sub/lesson.html", "<p>hello</p>");
         Write("secret.txt", "not for clients");
@@ -119,7 +118,7 @@ protected:
         return reply.ReadString();
     }
 
-    QTemporaryDir runtime;
+    TRuntimeFolder runtime;
     QProcess host;
     uint32_t hostHandle = 0;
     TTestClient client;
@@ -210,7 +209,7 @@ TEST_F(HostTest, TheHostEndsItsClientsWhenItIsStopped)
 // stamp (two in one millisecond) takes it.
 TEST(PendingReplyTest, EqualStampsClaimTheWaitingReply)
 {
-    QTemporaryDir runtime;
+    TRuntimeFolder runtime;
     chmod(QFile::encodeName(runtime.path()).constData(), 0700);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     TTestClient client;

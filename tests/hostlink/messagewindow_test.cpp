@@ -1,4 +1,5 @@
 #include "platform/messagewindow.h"
+#include "support/runtimefolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,8 +20,6 @@ class MessageWindowTest : public testing::Test {
 protected:
     MessageWindowTest()
     {
-        chmod(QFile::encodeName(runtime.path()).constData(), 0700);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         SetSendTimeout(5000);
     }
     QString Folder() const { return runtime.path() + QStringLiteral("/talvera"); }
@@ -43,7 +42,7 @@ protected:
         return fd;
     }
 
-    QTemporaryDir runtime;
+    TRuntimeFolder runtime;
 };
 
 TEST_F(MessageWindowTest, WindowsAreFoundByClassAndNameAndLeaveNothingBehind)
