@@ -135,6 +135,8 @@ void TkdbDemonClient::CheckSingleInstance()
         params.WriteParams(Params);
         SendStamped(*first, params);
     }
+    // The program ends at once; its window leaves no files behind.
+    DestroyHiddenWindow();
     ExitNow();
 }
 
