@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::memcpy(&decimals, data + 4, 4);
     std::memcpy(&value, data + 8, 8);
     const QString text = FormatFixed(width, decimals, value);
-    // No width asked for makes the text longer than the number needs and the width.
-    if (text.size() > 400 + std::max(width, 0))
+    // Widths are bounded, so no input makes a text longer than a number and its padding.
+    if (text.size() > 1000)
         __builtin_trap();
     return 0;
 }
