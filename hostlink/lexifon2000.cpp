@@ -1,15 +1,16 @@
 #include "hostlink/lexifon2000.h"
 
+#include "platform/atomicfile.h"
 #include "platform/dialogs.h"
 #include "platform/textroutines.h"
 #include "platform/win1252.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QMetaProperty>
 #include <QObject>
-#include <QSaveFile>
 #include <stdexcept>
 
 namespace {
@@ -189,8 +190,8 @@ void TLexifon2000::WriteItlFile(const QString& fileName)
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += StringToWin1252(line) + "\r\n";
-    // Written under a temporary name and renamed: an earlier file is replaced whole or not at all.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+    // An earlier file is replaced whole or not at all.
+    QString error;
+    if (!WriteFileAtomically(QFile::encodeName(fileName), bytes, error))
+        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error).toStdString());
 }
