@@ -117,8 +117,10 @@ void TCanvas::MoveTo(int x, int y)
 void TCanvas::LineTo(int x, int y)
 {
     if (image_ && !image_->isNull() && pen_.Style != psClear) {
-        if (pen_.Width > 1)
-            WideLine(penPos_.X, penPos_.Y, x, y);
+        if (pen_.Width > 1) {
+            const TPoint ends[] = {penPos_, {x, y}};
+            WideLine(ends);
+        }
         else
             ThinLine(penPos_.X, penPos_.Y, x, y);
     }
@@ -162,35 +164,79 @@ void TCanvas::BeginPainter(QPainter& painter) const
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
 }
 
+namespace {
+
+// The round dot a wide pen sets at every pixel of its lines: for each row
+// Low .. High around the pixel, the columns RowLow .. RowHigh (a square up to
+// 3 pixels).
+struct TPenDot {
+    static constexpr int MaxRows = 64;
+
+    explicit TPenDot(int width) : Low(-(width - 1) / 2), High(std::min(width / 2, -(width - 1) / 2 + MaxRows - 1))
+    {
+        const double radius = width / 2.0, centre = (-(width - 1) / 2 + width / 2) / 2.0;
+        for (int dy = Low; dy <= High; ++dy) {
+            const double y = dy - centre;
+            const double half = width <= 3 ? radius : std::sqrt(std::max(0.0, radius * radius - y * y));
+            RowLow[size_t(dy - Low)] = int(std::ceil(centre - half - 0.5 + 1e-9));
+            RowHigh[size_t(dy - Low)] = int(std::floor(centre + half - 0.5 + 1e-9));
+            Left = std::min(Left, RowLow[size_t(dy - Low)]);
+            Right = std::max(Right, RowHigh[size_t(dy - Low)]);
+        }
+    }
+
+    void Plot(Raster& raster, int x, int y, uint32_t rgb) const
+    {
+        if (x + Left >= 0 && x + Right < raster.Width() && y + Low >= 0 && y + High < raster.Height()) {
+            // Wholly inside: no clipping per row.
+            for (int dy = Low; dy <= High; ++dy) {
+                uint32_t* row = raster.Row(y + dy);
+                std::fill(row + x + RowLow[size_t(dy - Low)], row + x + RowHigh[size_t(dy - Low)] + 1, rgb);
+            }
+            return;
+        }
+        for (int dy = Low; dy <= High; ++dy)
+            raster.Span(x + RowLow[size_t(dy - Low)], x + RowHigh[size_t(dy - Low)] + 1, y + dy, rgb, false);
+    }
+
+    int Low, High;
+    int Left = 0, Right = 0;
+    std::array<int, MaxRows> RowLow{}, RowHigh{};
+};
+
+} // namespace
+
 // Wide pens draw solid with round ends, as the classic desktop's do: a round dot
 // of the pen's width is set at every pixel of the line, both ends included. XOR
 // goes through QPainter, since overlapping dots would cancel each other.
-void TCanvas::WideLine(int x0, int y0, int x1, int y1)
+void TCanvas::WideLine(std::span<const TPoint> points)
 {
     if (pen_.Mode == pmXor) {
         QPainter painter(image_);
         BeginPainter(painter);
         painter.setPen(QPen(ToQColor(pen_.Color, true), pen_.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawLine(x0, y0, x1, y1);
+        for (size_t i = 1; i < points.size(); ++i)
+            painter.drawLine(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y);
         return;
     }
     Raster raster(*image_);
-    const int w = pen_.Width;
-    const int low = -(w - 1) / 2, high = w / 2;
-    // Half the width of each row of the dot; a square up to 3 pixels.
-    std::array<int, 64> rowLow{}, rowHigh{};
-    const double radius = w / 2.0, centre = (low + high) / 2.0;
-    for (int dy = low; dy <= high && dy - low < int(rowLow.size()); ++dy) {
-        const double y = dy - centre;
-        const double half = w <= 3 ? radius : std::sqrt(std::max(0.0, radius * radius - y * y));
-        rowLow[size_t(dy - low)] = int(std::ceil(centre - half - 0.5 + 1e-9));
-        rowHigh[size_t(dy - low)] = int(std::floor(centre + half - 0.5 + 1e-9));
-    }
+    const TPenDot dot(pen_.Width);
     const uint32_t rgb = ColorToQRgb(pen_.Color);
-    WalkLine(x0, y0, x1, y1, raster.Width(), raster.Height(), w, true, [&](int x, int y, int64_t) {
-        for (int dy = low; dy <= high && dy - low < int(rowLow.size()); ++dy)
-            raster.Span(x + rowLow[size_t(dy - low)], x + rowHigh[size_t(dy - low)] + 1, y + dy, rgb, false);
-    });
+    // One walk over the connected segments: a segment's first pixel is the
+    // previous one's last, already set.
+    bool drawn = false;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const TPoint from = points[i - 1], to = points[i];
+        if (from == to)
+            continue;
+        const bool skipFirst = drawn;
+        WalkLine(from.X, from.Y, to.X, to.Y, raster.Width(), raster.Height(), pen_.Width, true,
+                 [&](int x, int y, int64_t step) {
+                     if (step > 0 || !skipFirst)
+                         dot.Plot(raster, x, y, rgb);
+                 });
+        drawn = true;
+    }
 }
 
 void TCanvas::Polyline(std::span<const TPoint> points)
@@ -199,8 +245,12 @@ void TCanvas::Polyline(std::span<const TPoint> points)
         return;
     const TPoint saved = penPos_;
     MoveTo(points[0].X, points[0].Y);
-    for (size_t i = 1; i < points.size(); ++i)
-        LineTo(points[i].X, points[i].Y);
+    if (pen_.Width > 1 && pen_.Style != psClear && image_ && !image_->isNull()) {
+        WideLine(points);
+    } else {
+        for (size_t i = 1; i < points.size(); ++i)
+            LineTo(points[i].X, points[i].Y);
+    }
     penPos_ = saved;
 }
 
@@ -282,40 +332,28 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
     const uint32_t penRgb = ColorToQRgb(pen_.Color), brushRgb = ColorToQRgb(brush_.Color);
     const int innerLeft = std::min(left + ring, right), innerRight = std::max(right - ring, innerLeft);
     Raster raster(*image_);
-    // Clipped once: every run below lies inside the image.
+    // Clipped once: every block below lies inside the image.
     const int clipLeft = std::max(left, 0), clipRight = std::min(right, raster.Width());
-    const int yEnd = std::min(bottom, raster.Height());
-    if (clipLeft >= clipRight)
+    const int clipTop = std::max(top, 0), clipBottom = std::min(bottom, raster.Height());
+    if (clipLeft >= clipRight || clipTop >= clipBottom)
         return;
-    const int ringLeftEnd = std::min(innerLeft, clipRight), ringRightStart = std::max(innerRight, clipLeft);
-    const int fillLeft = std::max(innerLeft, clipLeft), fillRight = std::min(innerRight, clipRight);
-    auto run = [xorMode](uint32_t* row, int from, int to, uint32_t rgb) {
-        if (xorMode) {
-            for (int x = from; x < to; ++x)
-                row[x] ^= rgb & RgbMask;
-        } else {
-            for (int x = from; x < to; ++x)
-                row[x] = rgb;
-        }
+    auto block = [&](int x0, int x1, int y0, int y1, uint32_t rgb) {
+        raster.Block(std::max(x0, clipLeft), std::min(x1, clipRight), std::max(y0, clipTop), std::min(y1, clipBottom),
+                     rgb, xorMode);
     };
-    // One pass over the rows; the runs of a row never overlap, so XOR stays reversible.
-    for (int y = std::max(top, 0); y < yEnd; ++y) {
-        uint32_t* row = raster.Row(y);
-        if (y < top + ring || y >= bottom - ring) {
-            if (!styled)
-                run(row, clipLeft, clipRight, penRgb);
-            continue;
-        }
-        if (!styled && ring > 0) {
-            run(row, clipLeft, ringLeftEnd, penRgb);
-            run(row, ringRightStart, clipRight, penRgb);
-        }
-        if (fill)
-            run(row, fillLeft, fillRight, brushRgb);
+    // The ring's rows above and below, its sides and the filling never overlap,
+    // so XOR stays reversible.
+    const int middleTop = std::min(top + ring, bottom), middleBottom = std::max(bottom - ring, middleTop);
+    if (!styled && ring > 0) {
+        block(left, right, top, middleTop, penRgb);
+        block(left, right, middleBottom, bottom, penRgb);
+        block(left, innerLeft, middleTop, middleBottom, penRgb);
+        block(innerRight, right, middleTop, middleBottom, penRgb);
     }
-    if (styled) {
+    if (fill)
+        block(innerLeft, innerRight, middleTop, middleBottom, brushRgb);
+    if (styled)
         OutlineBox(left, top, right - 1, bottom - 1);
-    }
 }
 
 void TCanvas::OutlineBox(int left, int top, int right, int bottom)

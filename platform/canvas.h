@@ -88,7 +88,8 @@ private:
     // Orders the corners; false when there is no image or the box is empty.
     bool PrepareBox(int& left, int& top, int& right, int& bottom) const;
     void ThinLine(int x0, int y0, int x1, int y1);
-    void WideLine(int x0, int y0, int x1, int y1);
+    // The connected segments through `points` with a pen wider than one pixel.
+    void WideLine(std::span<const TPoint> points);
     void BeginPainter(QPainter& painter) const;
     const FontCache& CurrentFont() const;
     void DrawText(int x, int y, const QString& text, const TRect* clip);

@@ -44,6 +44,26 @@ public:
             *pixel = xorMode ? (*pixel ^ (rgb & RgbMask)) : rgb;
     }
 
+    // Pixels x0 .. x1 - 1 of rows y0 .. y1 - 1, which the caller keeps within the image.
+    void Block(int x0, int x1, int y0, int y1, uint32_t rgb, bool xorMode)
+    {
+        if (x0 >= x1)
+            return;
+        uint32_t* row = bits_ + y0 * stride_;
+        for (int y = y0; y < y1; ++y, row += stride_) {
+            if (xorMode) {
+                for (int x = x0; x < x1; ++x)
+                    row[x] ^= rgb & RgbMask;
+            } else if (x1 - x0 <= 4) {
+                // The sides of boxes and the slices of a fine sum: no call per row.
+                for (int x = x0; x < x1; ++x)
+                    row[x] = rgb;
+            } else {
+                std::fill(row + x0, row + x1, rgb);
+            }
+        }
+    }
+
     // Pixels x0 .. x1 - 1 of row y.
     void Span(int x0, int x1, int y, uint32_t rgb, bool xorMode)
     {
@@ -104,9 +124,12 @@ void WalkLine(int x0, int y0, int x1, int y1, int width, int height, int margin,
     // rounded onward; `numerator` tracks 2 * i * minor + major modulo 2 * major.
     // The start needs 128 bits: 2 * first * minor can reach 2^65.
     const int64_t denominator = 2 * major;
-    const Int128 start = Int128(first) * 2 * minor + major;
-    int64_t minorPos = minorStart + stepMinor * int64_t(start / denominator);
-    int64_t numerator = int64_t(start % denominator);
+    int64_t minorPos = minorStart, numerator = major;
+    if (first > 0) {
+        const Int128 start = Int128(first) * 2 * minor + major;
+        minorPos += stepMinor * int64_t(start / denominator);
+        numerator = int64_t(start % denominator);
+    }
     int64_t majorPos = majorStart + stepMajor * first;
     for (int64_t i = first; i < last; ++i) {
         visit(int(xMajor ? majorPos : minorPos), int(xMajor ? minorPos : majorPos), i);
