@@ -189,9 +189,19 @@ void TCustomGraphPane::Loaded()
     Paint();
 }
 
+QSize TCustomGraphPane::DataAreaSize() const
+{
+    return {std::max(DataRight() - marginLeft_ + 1, 0), std::max(DataBottom() - marginTop_ + 1, 0)};
+}
+
 void TCustomGraphPane::ResizeDataBitmap()
 {
-    dataBitmap_.SetSize(std::max(DataRight() - marginLeft_ + 1, 0), std::max(DataBottom() - marginTop_ + 1, 0));
+    const QSize size = DataAreaSize();
+    if (size.width() == dataBitmap_.Width() && size.height() == dataBitmap_.Height())
+        return;
+    // A new size starts white, as the data area's picture until the next paint.
+    dataBitmap_.SetSize(size.width(), size.height());
+    dataBitmapCurrent_ = true;
 }
 
 void TCustomGraphPane::paintEvent(QPaintEvent*)

@@ -234,7 +234,10 @@ public:
     virtual void Paint();
     int PaintCount() const { return paintCount_; }
     const TBitmap& ControlBitmap() const { return controlBitmap_; }
-    const TBitmap& DataBitmap() const { return dataBitmap_; }
+    // The size of the data area: W - ML - MR - SW + 1 by H - MT - MB - SW + 1, never below 0.
+    QSize DataAreaSize() const;
+    // The data area as last painted (after ClearGraf: its background), without crosshairs.
+    QImage DataAreaPicture();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -285,12 +288,15 @@ private:
     void FrameStep();
     void DrawShadow(TCanvas& canvas);
     void DrawCaption(TCanvas& canvas);
-    void BackgroundStep();
-    void DataStep();
+    bool AttachDataView();
+    void BackgroundStep(TCanvas& canvas);
+    void DataStep(TCanvas& canvas);
+    void SyncDataBitmap();
     void DrawGrid(TCanvas& canvas);
     void ReplayItems(TCanvas& canvas);
     void DrawTextLabels(TCanvas& canvas);
     void DrawTextLabel(TCanvas& canvas, const TTextLabel& label);
+    bool AnyCrossHairOn() const;
     void CrossHairStep();
     void ForwardTickEvents(TAxisRuler* ruler);
     void ResizeDataBitmap();
@@ -339,7 +345,16 @@ private:
     double gridDx_ = 0, gridDy_ = 0;
 
     TBitmap controlBitmap_;
+    // The data area is painted straight into the control bitmap through a view
+    // of its pixels. The data-area bitmap keeps the picture for the crosshair's
+    // fast redraw, copied only when a crosshair needs it; otherwise the picture
+    // lives in the control bitmap (dataBitmapCurrent_ false).
+    QImage dataView_;
+    TCanvas dataViewCanvas_{&dataView_};
     TBitmap dataBitmap_;
+    bool dataBitmapCurrent_ = true;
+    // ClearGraf's background, drawn when the data-area bitmap is next needed.
+    bool backgroundPending_ = false;
     TLayerTransforms transforms_;
     double aspectX_ = 1, aspectY_ = 1;
 

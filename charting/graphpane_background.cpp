@@ -6,11 +6,9 @@
 
 #include <algorithm>
 
-void TCustomGraphPane::BackgroundStep()
+void TCustomGraphPane::BackgroundStep(TCanvas& canvas)
 {
-    ResizeDataBitmap();
-    TCanvas& canvas = dataBitmap_.Canvas();
-    const int w = dataBitmap_.Width(), h = dataBitmap_.Height();
+    const int w = canvas.Width(), h = canvas.Height();
     canvas.Pen() = TPen{chartFrameColor_, 1, psSolid, pmCopy};
     canvas.Brush() = TBrush{chartColor_, bsSolid};
     if (!background_->Name().isEmpty()) {

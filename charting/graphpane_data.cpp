@@ -41,8 +41,9 @@ void TCustomGraphPane::Ellipse(double Xc, double Yc, double Rx, double Ry)
 
 void TCustomGraphPane::ClearGraf()
 {
-    // The data area shows an empty chart at once, for a fast crosshair redraw.
-    BackgroundStep();
+    // The data area shows an empty chart to a fast crosshair redraw before the
+    // next paint; drawn only if one comes, since a paint draws it anyway.
+    backgroundPending_ = true;
     items_.Clear();
 }
 

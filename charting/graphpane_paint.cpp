@@ -12,15 +12,69 @@ void TCustomGraphPane::Paint()
         return;
     }
     FrameStep();
-    BackgroundStep();
-    DataStep();
-    controlBitmap_.Canvas().Draw(marginLeft_, marginTop_, dataBitmap_);
+    const bool direct = AttachDataView();
+    if (!direct)
+        ResizeDataBitmap();
+    TCanvas& canvas = direct ? dataViewCanvas_ : dataBitmap_.Canvas();
+    BackgroundStep(canvas);
+    DataStep(canvas);
+    backgroundPending_ = false;
+    if (!direct) {
+        controlBitmap_.Canvas().Draw(marginLeft_, marginTop_, dataBitmap_);
+        dataBitmapCurrent_ = true;
+    } else if (AnyCrossHairOn()) {
+        // The crosshair's fast redraw puts this picture back under it.
+        ResizeDataBitmap();
+        dataBitmap_.Canvas().Draw(0, 0, dataView_);
+        dataBitmapCurrent_ = true;
+    } else {
+        dataBitmapCurrent_ = false;
+    }
     CrossHairStep();
     // A zoom window being dragged stays over the new picture.
     if (drag_.Window)
         DrawZoomWindow();
     ++paintCount_;
     update();
+}
+
+// Points the data-area canvas at the data area of the control bitmap; false
+// when the data area does not lie wholly inside the control.
+bool TCustomGraphPane::AttachDataView()
+{
+    const QSize size = DataAreaSize();
+    const bool inside = marginLeft_ >= 0 && marginTop_ >= 0 && !size.isEmpty()
+        && marginLeft_ + size.width() <= controlBitmap_.Width() && marginTop_ + size.height() <= controlBitmap_.Height();
+    dataView_ = inside ? controlBitmap_.AreaView(marginLeft_, marginTop_, size.width(), size.height()) : QImage();
+    return inside;
+}
+
+// Makes the data-area bitmap hold the data area's picture.
+void TCustomGraphPane::SyncDataBitmap()
+{
+    ResizeDataBitmap();
+    if (backgroundPending_) {
+        BackgroundStep(dataBitmap_.Canvas());
+        backgroundPending_ = false;
+        dataBitmapCurrent_ = true;
+        return;
+    }
+    if (dataBitmapCurrent_)
+        return;
+    // No crosshair was drawn at the last paint, so the control's data area is
+    // the picture, with at most a zoom window over it, taken off while copying.
+    if (drag_.Window)
+        DrawZoomWindow();
+    dataBitmap_.Canvas().Draw(-marginLeft_, -marginTop_, controlBitmap_.Image());
+    if (drag_.Window)
+        DrawZoomWindow();
+    dataBitmapCurrent_ = true;
+}
+
+QImage TCustomGraphPane::DataAreaPicture()
+{
+    SyncDataBitmap();
+    return dataBitmap_.Image().copy();
 }
 
 void TCustomGraphPane::FrameStep()
@@ -96,9 +150,8 @@ void TCustomGraphPane::DrawCaption(TCanvas& canvas)
     canvas.TextOut(AlignedLeft(x, canvas.TextWidth(caption_), captionAlignment_), y, caption_);
 }
 
-void TCustomGraphPane::DataStep()
+void TCustomGraphPane::DataStep(TCanvas& canvas)
 {
-    TCanvas& canvas = dataBitmap_.Canvas();
     if (OnBeforeRenderData) {
         const TColor pen = canvas.Pen().Color, brush = canvas.Brush().Color;
         OnBeforeRenderData(this, canvas, marginTop_, marginLeft_);
@@ -112,7 +165,7 @@ void TCustomGraphPane::DataStep()
     if (OnDataRendered)
         OnDataRendered(this, canvas, marginTop_, marginLeft_);
     canvas.Pen() = TPen{chartFrameColor_, 1, psSolid, pmCopy};
-    canvas.OutlineBox(0, 0, dataBitmap_.Width() - 1, dataBitmap_.Height() - 1);
+    canvas.OutlineBox(0, 0, canvas.Width() - 1, canvas.Height() - 1);
 }
 
 void TCustomGraphPane::ReplayItems(TCanvas& canvas)
@@ -126,9 +179,14 @@ void TCustomGraphPane::ReplayItems(TCanvas& canvas)
     replay.Replay(canvas, items_);
 }
 
+bool TCustomGraphPane::AnyCrossHairOn() const
+{
+    return std::any_of(crossHairs_.begin(), crossHairs_.end(), [](const TCrossHair* c) { return c->Mode() != chOff; });
+}
+
 void TCustomGraphPane::CrossHairStep()
 {
-    if (std::none_of(crossHairs_.begin(), crossHairs_.end(), [](const TCrossHair* c) { return c->Mode() != chOff; }))
+    if (!AnyCrossHairOn())
         return;
     TCanvas& canvas = controlBitmap_.Canvas();
     const TPen savedPen = canvas.Pen();
@@ -170,6 +228,7 @@ void TCustomGraphPane::MoveCrossHairX(int Index, double X)
     // draws the crosshair where it now is.
     if (crossHair.Mode() == chOff || !shownOnce_ || paintCount_ == 0)
         return;
+    SyncDataBitmap();
     controlBitmap_.Canvas().Draw(marginLeft_, marginTop_, dataBitmap_);
     CrossHairStep();
     if (drag_.Window)

@@ -22,6 +22,13 @@ void TBitmap::SetSize(int width, int height)
     canvas_.SetImage(&image_);
 }
 
+QImage TBitmap::AreaView(int left, int top, int width, int height)
+{
+    uchar* bits = image_.bits(); // detaches: the view must not write into a shared copy
+    return QImage(bits + qsizetype(top) * image_.bytesPerLine() + qsizetype(left) * 4, width, height,
+                  image_.bytesPerLine(), QImage::Format_RGB32);
+}
+
 bool TBitmap::LoadFromFile(const QString& fileName)
 {
     const QImage loaded = ReadImageFile(fileName);

@@ -19,6 +19,10 @@ public:
     TCanvas& Canvas() { return canvas_; }
     const TCanvas& Canvas() const { return canvas_; }
     const QImage& Image() const { return image_; }
+    // A picture sharing the pixels of the given part of the bitmap (which must
+    // lie inside it), for drawing straight into that part. It stays valid until
+    // the bitmap is resized, loaded or its image is copied and then drawn on.
+    QImage AreaView(int left, int top, int width, int height);
 
     // Loads BMP or any other format Qt reads; false (and the bitmap unchanged) on failure.
     bool LoadFromFile(const QString& fileName);

@@ -334,13 +334,13 @@ TEST_F(GraphPaneTest, SizeIsRaisedToWhatTheMarginsNeed)
     chart->SetBounds(0, 0, 100, 50);
     EXPECT_EQ(chart->width(), 150);
     EXPECT_EQ(chart->height(), 80);
-    EXPECT_EQ(chart->DataBitmap().Width(), 81);
-    EXPECT_EQ(chart->DataBitmap().Height(), 21);
+    EXPECT_EQ(chart->DataAreaSize().width(), 81);
+    EXPECT_EQ(chart->DataAreaSize().height(), 21);
     chart->SetBounds(0, 0, 150, 200);
     chart->SetShadowWidth(40);
     EXPECT_EQ(chart->ShadowWidth(), 32);
-    EXPECT_EQ(chart->DataBitmap().Width(), 150 - 50 - 20 - 32 + 1);
-    EXPECT_EQ(chart->DataBitmap().Height(), 200 - 20 - 40 - 32 + 1);
+    EXPECT_EQ(chart->DataAreaSize().width(), 150 - 50 - 20 - 32 + 1);
+    EXPECT_EQ(chart->DataAreaSize().height(), 200 - 20 - 40 - 32 + 1);
 }
 
 TEST_F(GraphPaneTest, IsometricMakesYFollowX)

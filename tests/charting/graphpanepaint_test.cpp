@@ -158,6 +158,56 @@ TEST_F(ChartPaintTest, MoveCrossHairXRedrawsOnlyTheCrossHair)
     EXPECT_EQ(Pixel(100, 25), clNavy) << "the fast path runs while painting is suppressed";
 }
 
+// The data area is painted straight into the control's picture; the crosshair's
+// fast redraw still finds the data area's last picture, or its background
+// after ClearGraf, whichever way it got there.
+TEST_F(ChartPaintTest, FastCrossHairRedrawFindsTheDataAreasPicture)
+{
+    chart->SuppressPaint(true);
+    chart->SetFillColor(clLime);
+    chart->Rectangle(10, 0, 40, 10);
+    chart->SuppressPaint(false);
+    const QImage held = chart->ControlBitmap().Image();
+    const QImage painted = held.copy();
+    EXPECT_EQ(chart->DataAreaPicture(), painted.copy(60, 20, 101, 181));
+
+    // Switched on without a repaint: the fast path takes the picture as painted.
+    chart->SetAutoRedraw(false);
+    chart->CrossHair(1)->SetMode(chVert);
+    chart->CrossHair(1)->SetColor(clRed);
+    chart->MoveCrossHairX(1, 20);
+    EXPECT_EQ(Pixel(80, 150), clRed);
+    EXPECT_EQ(Pixel(81, 150), clLime);
+
+    chart->SuppressPaint(true);
+    chart->ClearGraf();
+    chart->MoveCrossHairX(1, 30);
+    EXPECT_EQ(Pixel(90, 150), clRed);
+    EXPECT_EQ(Pixel(80, 150), clWhite) << "after ClearGraf the fast path shows the empty chart";
+    EXPECT_EQ(Pixel(60, 150), clBlack) << "with its frame";
+    chart->SuppressPaint(false);
+    EXPECT_EQ(Pixel(80, 150), clWhite);
+    EXPECT_EQ(Pixel(90, 150), clRed);
+    EXPECT_EQ(held, painted) << "a caller's copy of the picture is not drawn into";
+}
+
+TEST_F(ChartPaintTest, DataAreaReachingPastTheControlIsClipped)
+{
+    chart->SetMarginRight(0);
+    chart->SetMarginBottom(0);
+    chart->SuppressPaint(true);
+    chart->SetFillColor(clLime);
+    chart->Rectangle(10, 0, 40, 10);
+    chart->SuppressPaint(false);
+    ASSERT_EQ(chart->DataAreaSize(), QSize(180 - 60 + 1, 240 - 20 + 1)) << "one pixel past each edge";
+    EXPECT_EQ(Pixel(60, 100), clBlack) << "the frame's left side";
+    EXPECT_EQ(Pixel(100, 20), clBlack) << "the frame's top";
+    EXPECT_EQ(Pixel(179, 100), clWhite) << "the frame's right side lies outside";
+    const TPoint inside = chart->WorldToPixel(1, 20, 5);
+    EXPECT_EQ(Pixel(inside.X, inside.Y), clLime);
+    EXPECT_EQ(chart->DataAreaPicture().copy(0, 0, 120, 220), chart->ControlBitmap().Image().copy(60, 20, 120, 220));
+}
+
 TEST_F(ChartPaintTest, BackgroundImagesAndHighlightedAreas)
 {
     chart->BackGroundImg()->SetName("/nonexistent/background.bmp");
