@@ -40,6 +40,7 @@ void TAxisRuler::RecalcMapping()
 
 void TAxisRuler::Redraw()
 {
+    ++revision_;
     // Transparent standalone rulers are composed at once too: the widget shows
     // its image over the parent, which paints its own background first anyway.
     Paint();

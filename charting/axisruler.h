@@ -119,6 +119,8 @@ public:
     bool PaintLocked() const { return paintLocked_; }
     void SetPaintLock(bool locked);
     void PaintNow();
+    // Goes up with every change that may alter the ruler's picture.
+    uint64_t Revision() const { return revision_; }
     bool Embedded() const { return embedded_; }
     void SetEmbedded(bool embedded);
     void SetRenderTarget(TCanvas* canvas, int offsetX, int offsetY);
@@ -176,6 +178,7 @@ private:
     int renderOffsetY_ = 0;
     bool embedded_ = false;
     bool paintLocked_ = true;
+    uint64_t revision_ = 0;
     bool loading_ = false;         // between BeginLoading and Loaded
     bool notYetLoaded_ = true;     // until Loaded; a ruler made in code keeps it
     int paintCount_ = 0;

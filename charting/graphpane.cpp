@@ -164,6 +164,7 @@ bool TCustomGraphPane::MayPaint() const
 
 void TCustomGraphPane::Redraw()
 {
+    frameStale_ = true;
     if (autoRedraw_)
         Paint();
 }
@@ -180,6 +181,7 @@ void TCustomGraphPane::BeginLoading()
 void TCustomGraphPane::Loaded()
 {
     loading_ = false;
+    frameStale_ = true;
     CopyScalesToRulers();
     for (int n = 1; n <= LayerCount; ++n) {
         ScaleX(n)->SetLoading(false);

@@ -285,6 +285,8 @@ private:
     void UpdateCursor(int x, int y);
     void Append(TGraphItem::Kind kind, double x1, double y1, double x2, double y2);
     void LeaveDataOwner();
+    bool FrameNeedsDrawing() const;
+    uint64_t RulerRevisions() const;
     void FrameStep();
     void DrawShadow(TCanvas& canvas);
     void DrawCaption(TCanvas& canvas);
@@ -345,6 +347,10 @@ private:
     double gridDx_ = 0, gridDy_ = 0;
 
     TBitmap controlBitmap_;
+    // Everything around the data area is drawn again only when something it
+    // shows may have changed: a setter (frameStale_), a ruler, or the size.
+    bool frameStale_ = true;
+    uint64_t frameRulerRevisions_ = 0;
     // The data area is painted straight into the control bitmap through a view
     // of its pixels. The data-area bitmap keeps the picture for the crosshair's
     // fast redraw, copied only when a crosshair needs it; otherwise the picture

@@ -132,5 +132,6 @@ void TCustomGraphPane::SetStandardLayout(TrcLayout value)
     }
     CopyScalesToRulers();
     CalcScaleFactors();
+    frameStale_ = true;
     Paint();
 }

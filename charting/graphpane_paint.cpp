@@ -11,7 +11,13 @@ void TCustomGraphPane::Paint()
         paintPending_ = paintHolds_ > 0;
         return;
     }
-    FrameStep();
+    if (FrameNeedsDrawing()) {
+        FrameStep();
+        frameStale_ = false;
+        frameRulerRevisions_ = RulerRevisions();
+    } else {
+        CalcScaleFactors();
+    }
     const bool direct = AttachDataView();
     if (!direct)
         ResizeDataBitmap();
@@ -75,6 +81,23 @@ QImage TCustomGraphPane::DataAreaPicture()
 {
     SyncDataBitmap();
     return dataBitmap_.Image().copy();
+}
+
+uint64_t TCustomGraphPane::RulerRevisions() const
+{
+    uint64_t sum = 0;
+    for (const TAxisRuler* ruler : rulersX_)
+        sum += ruler->Revision();
+    for (const TAxisRuler* ruler : rulersY_)
+        sum += ruler->Revision();
+    return sum;
+}
+
+// A drawing handler may draw something new each time, so with one the frame is always drawn.
+bool TCustomGraphPane::FrameNeedsDrawing() const
+{
+    return frameStale_ || controlBitmap_.Width() != width() || controlBitmap_.Height() != height()
+        || RulerRevisions() != frameRulerRevisions_ || OnScalesRendered || OnScaleTickDrawn;
 }
 
 void TCustomGraphPane::FrameStep()
