@@ -1,7 +1,8 @@
 // How close the chart comes to the least work that draws the same picture.
 //
 // The lower bound draws the data area of the sum chart for the polynomial
-// straight into a 32-bit image with the cheapest write for every item: the
+// straight into a 32-bit image with the cheapest write for every item (long
+// runs through the same fastest fill the canvas uses): the
 // frame and the background as one pass of rows, each slice as row spans and
 // columns, each guide as one column, the curve as one Bresenham walk with the
 // pen's 2 x 2 dot, everything clipped once to the inside of the frame. It keeps
@@ -24,6 +25,7 @@
 #include "app/sumplot.h"
 #include "charting/graphpane.h"
 #include "platform/graphicstypes.h"
+#include "platform/raster.h"
 #include "tools/support/shownchart.h"
 
 #include <QApplication>
@@ -92,19 +94,19 @@ private:
     // The frame is the outermost pixel ring; items are clipped to what it encloses.
     void FrameAndBackground()
     {
-        std::fill_n(bits_, width_, Black);
+        FillPixels(bits_, width_, Black);
         for (int y = 1; y < height_ - 1; ++y) {
             uint32_t* row = bits_ + y * stride_;
             row[0] = Black;
-            std::fill(row + 1, row + width_ - 1, White);
+            FillPixels(row + 1, width_ - 2, White);
             row[width_ - 1] = Black;
         }
-        std::fill_n(bits_ + (height_ - 1) * stride_, width_, Black);
+        FillPixels(bits_ + (height_ - 1) * stride_, width_, Black);
     }
 
     void Span(int x0, int x1, int y, uint32_t rgb)
     {
-        std::fill(bits_ + y * stride_ + x0, bits_ + y * stride_ + x1, rgb);
+        FillPixels(bits_ + y * stride_ + x0, x1 - x0, rgb);
     }
 
     void Column(int x, int y0, int y1, uint32_t rgb)

@@ -21,24 +21,10 @@ void TLayerTransforms::Axis::Calc(long double first, long double last, const TAx
     Offset = (first * r - last * l) / (r - l);
 }
 
-long double TLayerTransforms::Axis::Pixel(double value) const
-{
-    if (!Logarithmic)
-        return Factor * value + Offset;
-    if (value > MinLogarithmicValue)
-        return Factor * std::log(static_cast<long double>(value)) + Offset;
-    return BelowZero;
-}
-
 double TLayerTransforms::Axis::Value(int pixel) const
 {
     const long double u = (pixel - Offset) / Factor;
     return double(Logarithmic ? std::exp(u) : u);
-}
-
-size_t TLayerTransforms::IndexOf(int layer)
-{
-    return size_t(layer >= 1 && layer <= LayerCount ? layer - 1 : 0);
 }
 
 void TLayerTransforms::Calc(int layer, const TDataArea& area, const TAxisStyle& x, const TAxisStyle& y)
@@ -50,12 +36,6 @@ void TLayerTransforms::Calc(int layer, const TDataArea& area, const TAxisStyle& 
              x.RangeHigh >= x.RangeLow ? 0 : area.Width);
     l.Y.Calc(area.Bottom, noHeight ? area.Bottom : area.Top, y, area.Height / 2.0,
              y.RangeHigh >= y.RangeLow ? area.Height : 0);
-}
-
-TPoint TLayerTransforms::WorldToPixel(int layer, double X, double Y) const
-{
-    const Layer& l = layers_[IndexOf(layer)];
-    return {RoundPixel(l.X.Pixel(X)), RoundPixel(l.Y.Pixel(Y))};
 }
 
 TWorldPoint TLayerTransforms::PixelToWorld(int layer, int px, int py) const

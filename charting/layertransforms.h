@@ -4,6 +4,7 @@
 #include "platform/graphicstypes.h"
 
 #include <array>
+#include <cmath>
 
 // A point in the world coordinates of a layer.
 struct TWorldPoint {
@@ -28,7 +29,12 @@ public:
     // Maps the x range onto Left .. Right and the y range onto Bottom .. Top.
     void Calc(int layer, const TDataArea& area, const TAxisStyle& x, const TAxisStyle& y);
 
-    TPoint WorldToPixel(int layer, double X, double Y) const;
+    // Inline: the replay converts every point of every item.
+    TPoint WorldToPixel(int layer, double X, double Y) const
+    {
+        const Layer& l = layers_[IndexOf(layer)];
+        return {RoundPixel(l.X.Pixel(X)), RoundPixel(l.Y.Pixel(Y))};
+    }
     TWorldPoint PixelToWorld(int layer, int px, int py) const;
 
 private:
@@ -39,14 +45,21 @@ private:
         int BelowZero = 0;
 
         void Calc(long double first, long double last, const TAxisStyle& style, double middle, int belowZero);
-        long double Pixel(double value) const;
+        long double Pixel(double value) const
+        {
+            if (!Logarithmic)
+                return Factor * value + Offset;
+            if (value > MinLogarithmicValue)
+                return Factor * std::log(static_cast<long double>(value)) + Offset;
+            return BelowZero;
+        }
         double Value(int pixel) const;
     };
     struct Layer {
         Axis X, Y;
     };
 
-    static size_t IndexOf(int layer);
+    static size_t IndexOf(int layer) { return size_t(layer >= 1 && layer <= LayerCount ? layer - 1 : 0); }
 
     std::array<Layer, LayerCount> layers_{};
 };

@@ -4,12 +4,27 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cwchar>
 
 // The pixel work of the canvas, written straight into 32-bit images.
 
 constexpr uint32_t RgbMask = 0x00FFFFFF;
 
 __extension__ using Int128 = __int128;
+
+// Sets `count` pixels to rgb. Long runs go through the C library's fill of
+// 32-bit units, which uses the widest stores the processor has; a plain loop
+// gets 16-byte stores at best, and filling is most of the time of a redraw.
+inline void FillPixels(uint32_t* pixels, int count, uint32_t rgb)
+{
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t), "wmemset must fill 32-bit pixels");
+    if (count < 16) {
+        for (int i = 0; i < count; ++i)
+            pixels[i] = rgb;
+        return;
+    }
+    std::wmemset(reinterpret_cast<wchar_t*>(pixels), static_cast<wchar_t>(rgb), size_t(count));
+}
 
 // Direct pixel access for one drawing operation: the image is detached once, not per pixel.
 class Raster {
@@ -55,11 +70,11 @@ public:
                 for (int x = x0; x < x1; ++x)
                     row[x] ^= rgb & RgbMask;
             } else if (x1 - x0 <= 4) {
-                // The sides of boxes and the slices of a fine sum: no call per row.
+                // The sides of boxes and the slices of a fine sum.
                 for (int x = x0; x < x1; ++x)
                     row[x] = rgb;
             } else {
-                std::fill(row + x0, row + x1, rgb);
+                FillPixels(row + x0, x1 - x0, rgb);
             }
         }
     }
@@ -78,7 +93,7 @@ public:
             for (int x = x0; x < x1; ++x)
                 row[x] ^= rgb & RgbMask;
         } else {
-            std::fill(row + x0, row + x1, rgb);
+            FillPixels(row + x0, x1 - x0, rgb);
         }
     }
 
