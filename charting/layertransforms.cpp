@@ -10,6 +10,8 @@ void TLayerTransforms::Axis::Calc(long double first, long double last, const TAx
     if (last == first) {
         Factor = 0;
         Offset = middle;
+        FactorD = 0;
+        OffsetD = middle;
         return;
     }
     long double l = style.RangeLow, r = style.RangeHigh;
@@ -19,6 +21,8 @@ void TLayerTransforms::Axis::Calc(long double first, long double last, const TAx
     }
     Factor = (last - first) / (r - l);
     Offset = (first * r - last * l) / (r - l);
+    FactorD = double(Factor);
+    OffsetD = double(Offset);
 }
 
 double TLayerTransforms::Axis::Value(int pixel) const

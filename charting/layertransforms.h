@@ -33,13 +33,15 @@ public:
     TPoint WorldToPixel(int layer, double X, double Y) const
     {
         const Layer& l = layers_[IndexOf(layer)];
-        return {RoundPixel(l.X.Pixel(X)), RoundPixel(l.Y.Pixel(Y))};
+        return {l.X.Rounded(X), l.Y.Rounded(Y)};
     }
     TWorldPoint PixelToWorld(int layer, int px, int py) const;
 
 private:
     struct Axis {
         long double Factor = 1, Offset = 0;
+        // The same in double precision, for the fast path of Rounded.
+        double FactorD = 1, OffsetD = 0;
         bool Logarithmic = false;
         // Where a value with no logarithm (<= 1e-100) goes.
         int BelowZero = 0;
@@ -52,6 +54,25 @@ private:
             if (value > MinLogarithmicValue)
                 return Factor * std::log(static_cast<long double>(value)) + Offset;
             return BelowZero;
+        }
+        // RoundPixel(Pixel(value)), mostly without the slow extended arithmetic.
+        // While both terms stay below 2^20 in size, the double result lies
+        // within 2^-30 of the extended one; unless it is that close to a half,
+        // both round to the same pixel. Near a half, for values far off, not a
+        // number, and on logarithmic axes the extended value decides.
+        int Rounded(double value) const
+        {
+            constexpr double limit = 1048576.0, shift = 6755399441055744.0;
+            if (!Logarithmic) {
+                const double product = FactorD * value;
+                if (std::fabs(product) < limit && std::fabs(OffsetD) < limit) {
+                    const double exact = product + OffsetD;
+                    const double nearest = (exact + shift) - shift;
+                    if (std::fabs(exact - nearest) < 0.5 - 1e-6)
+                        return int(nearest);
+                }
+            }
+            return RoundPixel(Pixel(value));
         }
         double Value(int pixel) const;
     };

@@ -4,6 +4,7 @@
 #include "support/picture.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -50,6 +51,41 @@ TEST(LayerTransformsTest, RoundsTheExtendedValueNotANarrowedOne)
     } cases[] = {{0.015, 61}, {0.005, 61}, {0.125, 72}, {0.5, 110}, {1e30, 2147483647}, {-1e30, -2147483647}};
     for (const auto& c : cases)
         EXPECT_EQ(transforms.WorldToPixel(1, c.x, 0).X, c.pixel) << c.x;
+}
+
+// Most pixels are found in double precision; whatever the range and value, the
+// result must be the extended-precision value rounded, halves to even. The
+// sweep aims many values at a hair's breadth from a half, where the two differ.
+TEST(LayerTransformsTest, EveryPixelIsTheExtendedValueRounded)
+{
+    uint64_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return double(seed >> 11) / double(1ULL << 53);
+    };
+    TLayerTransforms transforms;
+    int nearHalves = 0;
+    for (int round = 0; round < 2000; ++round) {
+        const int left = int(next() * 200) - 50, right = left + 1 + int(next() * 2000);
+        const double scale = std::pow(10.0, next() * 24 - 12);
+        const double low = (next() - 0.5) * scale * (round % 3 == 0 ? 1e6 : 1), high = low + scale * (next() + 1e-3);
+        transforms.Calc(1, {left, 0, right, 100, 3000, 120}, Range(low, high), Range(0, 1));
+        const long double factor = (long double)(right - left) / ((long double)high - low);
+        const long double offset = ((long double)left * high - (long double)right * low) / ((long double)high - low);
+        for (int i = 0; i < 50; ++i) {
+            double x = low + (high - low) * (next() * 1.4 - 0.2);
+            if (i % 2 == 0) {
+                // Just off the value that maps onto a half.
+                const long double half = std::floor(factor * x + offset) + 0.5L;
+                x = double((half - offset) / factor);
+                x = i % 4 == 0 ? std::nextafter(x, 1e300) : x;
+                ++nearHalves;
+            }
+            ASSERT_EQ(transforms.WorldToPixel(1, x, 0).X, RoundPixel(factor * x + offset))
+                << "range " << low << " .. " << high << " onto " << left << " .. " << right << ", x " << x;
+        }
+    }
+    EXPECT_GT(nearHalves, 10000);
 }
 
 TEST(ItemReplayTest, DrawsShownItemsThroughTheirLayersMapping)
