@@ -55,27 +55,36 @@ public:
         y0 = std::max(y0, 0);
         y1 = std::min(y1, height_);
         uint32_t* pixel = bits_ + y0 * stride_ + x;
-        for (int y = y0; y < y1; ++y, pixel += stride_)
-            *pixel = xorMode ? (*pixel ^ (rgb & RgbMask)) : rgb;
+        if (xorMode) {
+            for (int y = y0; y < y1; ++y, pixel += stride_)
+                *pixel ^= rgb & RgbMask;
+        } else {
+            for (int y = y0; y < y1; ++y, pixel += stride_)
+                *pixel = rgb;
+        }
     }
 
     // Pixels x0 .. x1 - 1 of rows y0 .. y1 - 1, which the caller keeps within the image.
     void Block(int x0, int x1, int y0, int y1, uint32_t rgb, bool xorMode)
     {
-        if (x0 >= x1)
+        if (x0 >= x1 || y0 >= y1)
             return;
         uint32_t* row = bits_ + y0 * stride_;
-        for (int y = y0; y < y1; ++y, row += stride_) {
-            if (xorMode) {
+        if (xorMode) {
+            for (int y = y0; y < y1; ++y, row += stride_)
                 for (int x = x0; x < x1; ++x)
                     row[x] ^= rgb & RgbMask;
-            } else if (x1 - x0 <= 4) {
-                // The sides of boxes and the slices of a fine sum.
-                for (int x = x0; x < x1; ++x)
-                    row[x] = rgb;
-            } else {
-                FillPixels(row + x0, x1 - x0, rgb);
+        } else if (x1 - x0 <= 4) {
+            // The sides of boxes and the slices of a fine sum: column by column,
+            // one store a row.
+            for (int x = x0; x < x1; ++x) {
+                uint32_t* pixel = row + x;
+                for (int y = y0; y < y1; ++y, pixel += stride_)
+                    *pixel = rgb;
             }
+        } else {
+            for (int y = y0; y < y1; ++y, row += stride_)
+                FillPixels(row + x0, x1 - x0, rgb);
         }
     }
 
