@@ -70,7 +70,7 @@ void Normalize(int& left, int& top, int& right, int& bottom)
 
 } // namespace
 
-// The QFont and its metrics for the canvas font, rebuilt only when the font changes.
+// The QFont and its metrics for a canvas font.
 struct TCanvas::FontCache {
     TFont key;
     QFont font;
@@ -78,13 +78,15 @@ struct TCanvas::FontCache {
     QFontMetrics metrics{font};
 };
 
-TCanvas::TCanvas(QImage* image) : image_(image), fontCache_(std::make_unique<FontCache>())
-{
-    fontCache_->key = font_;
-    fontCache_->font = ToQFont(font_);
-    fontCache_->fontKey = fontCache_->font.key();
-    fontCache_->metrics = QFontMetrics(fontCache_->font);
-}
+// The last few faces a canvas drew with: a control that writes with two fonts
+// in turn (a caption and a value) would otherwise build a face on every call.
+struct TCanvas::FontCaches {
+    std::array<FontCache, 4> entries;
+    int count = 0;
+    int next = 0;
+};
+
+TCanvas::TCanvas(QImage* image) : image_(image), fontCaches_(std::make_unique<FontCaches>()) {}
 
 TCanvas::~TCanvas() = default;
 
@@ -367,11 +369,9 @@ void TCanvas::FillRect(const TRect& rect)
 {
     if (!image_ || image_->isNull() || brush_.Style == bsClear)
         return;
-    const uint32_t rgb = ColorToQRgb(brush_.Color);
     Raster raster(*image_);
-    const int yEnd = std::min(rect.Bottom, raster.Height());
-    for (int y = std::max(rect.Top, 0); y < yEnd; ++y)
-        raster.Span(rect.Left, rect.Right, y, rgb, false);
+    raster.Block(std::max(rect.Left, 0), std::min(rect.Right, raster.Width()), std::max(rect.Top, 0),
+                 std::min(rect.Bottom, raster.Height()), ColorToQRgb(brush_.Color), false);
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom)
@@ -451,13 +451,22 @@ void TCanvas::SetPixels(int x, int y, TColor color)
 
 const TCanvas::FontCache& TCanvas::CurrentFont() const
 {
-    if (!(fontCache_->key == font_)) {
-        fontCache_->key = font_;
-        fontCache_->font = ToQFont(font_);
-        fontCache_->fontKey = fontCache_->font.key();
-        fontCache_->metrics = QFontMetrics(fontCache_->font);
-    }
-    return *fontCache_;
+    FontCaches& caches = *fontCaches_;
+    // The colour is not part of the face.
+    auto sameFace = [this](const TFont& key) {
+        return key.Height == font_.Height && key.Style == font_.Style && key.Name == font_.Name;
+    };
+    for (int i = 0; i < caches.count; ++i)
+        if (sameFace(caches.entries[size_t(i)].key))
+            return caches.entries[size_t(i)];
+    const int slot = caches.count < int(caches.entries.size()) ? caches.count++ : caches.next;
+    caches.next = (slot + 1) % int(caches.entries.size());
+    FontCache& entry = caches.entries[size_t(slot)];
+    entry.key = font_;
+    entry.font = ToQFont(font_);
+    entry.fontKey = entry.font.key();
+    entry.metrics = QFontMetrics(entry.font);
+    return entry;
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text)

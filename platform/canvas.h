@@ -82,6 +82,7 @@ public:
 
 private:
     struct FontCache;
+    struct FontCaches;
 
     void ClosedOutline(std::span<const TPoint> points);
     void FillPolygon(std::span<const TPoint> points);
@@ -101,5 +102,5 @@ private:
     TPoint penPos_;
     int stylePhase_ = 0;
     bool isPrinter_ = false;
-    std::unique_ptr<FontCache> fontCache_;
+    std::unique_ptr<FontCaches> fontCaches_;
 };

@@ -54,7 +54,7 @@ TColor ColorToRGB(TColor color)
     return color & 0xFFFFFF;
 }
 
-QRgb ColorToQRgb(TColor color)
+QRgb ResolvedColorToQRgb(TColor color)
 {
     const TColor c = ColorToRGB(color);
     return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));

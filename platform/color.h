@@ -46,6 +46,13 @@ constexpr TColor clNone = 0x1FFFFFFF, clDefault = 0x20000000;
 // pictures are the same on every machine; an RGB colour is returned unchanged.
 TColor ColorToRGB(TColor color);
 
-// The opaque QRgb (0xFFRRGGBB) of a colour, system colours resolved.
-QRgb ColorToQRgb(TColor color);
+// The opaque QRgb (0xFFRRGGBB) of a colour, system colours resolved. Plain RGB
+// colours, which every drawing call converts, are done inline.
+QRgb ResolvedColorToQRgb(TColor color);
+inline QRgb ColorToQRgb(TColor color)
+{
+    if (color & 0xFF000000u)
+        return ResolvedColorToQRgb(color);
+    return 0xFF000000u | ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+}
 TColor QRgbToColor(QRgb rgb);

@@ -306,20 +306,17 @@ void TDotMatrix::Paint()
 
     const int x0 = posX_ + scrollOffsetX_, y0 = posY_ + scrollOffsetY_;
     if (blocks) {
-        // The gaps between the dots, aligned with the text's dot grid.
-        canvas.Pen().Color = colorLabBakG_;
-        for (int b = 0; b <= h / p + 1; ++b)
-            for (int i = 1; i <= dotSpacing_; ++i) {
-                const int y = y0 % p + b * p - dotSpacing_ - 1 + i;
-                canvas.MoveTo(0, y);
-                canvas.LineTo(w, y);
-            }
-        for (int b = 0; b <= w / p + 1; ++b)
-            for (int i = 1; i <= dotSpacing_; ++i) {
-                const int x = x0 % p + b * p - dotSpacing_ - 1 + i;
-                canvas.MoveTo(x, 0);
-                canvas.LineTo(x, h);
-            }
+        // The gaps between the dots, aligned with the text's dot grid: whole
+        // rows and columns in the background colour.
+        canvas.Brush().Color = colorLabBakG_;
+        for (int b = 0; b <= h / p + 1; ++b) {
+            const int y = y0 % p + b * p - dotSpacing_;
+            canvas.FillRect({0, y, w, y + dotSpacing_});
+        }
+        for (int b = 0; b <= w / p + 1; ++b) {
+            const int x = x0 % p + b * p - dotSpacing_;
+            canvas.FillRect({x, 0, x + dotSpacing_, h});
+        }
     }
 
     canvas.Brush() = TBrush{colorLabBakG_, bsSolid};

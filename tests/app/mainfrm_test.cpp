@@ -77,7 +77,10 @@ TEST_F(MainWindowTest, TheScrollbarRedrawsTheSumAndMovesOnlyTheCrossHair)
 {
     const std::vector<TGraphItem> errorCurve(form.RCErr->Items().begin(), form.RCErr->Items().end());
     const int errorPaints = form.RCErr->PaintCount();
+    const int axisPaints = form.RC1->RulerX(1)->PaintCount() + form.RC1->RulerY(1)->PaintCount();
     form.SBarSliceWidth->setValue(7);
+    EXPECT_EQ(form.RC1->RulerX(1)->PaintCount() + form.RC1->RulerY(1)->PaintCount(), axisPaints)
+        << "the axes, which stay as they were, are not drawn again";
     const auto slices = ItemsOf(*form.RC1, TGraphItem::Rectangle);
     ASSERT_EQ(slices.size(), 143u);
     EXPECT_EQ(slices.back().X1, 994);
