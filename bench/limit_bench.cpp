@@ -290,21 +290,36 @@ void LowerBoundDraw(benchmark::State& state, int width)
     }
 }
 
-// The main window at the same width: the sum, both charts' paints, the displays.
-void ScrollbarChange(benchmark::State& state, int width)
+// The width a change to `width` comes from.
+int Neighbour(int width)
 {
-    const int away = width == 200 ? 199 : width + 1;
+    return width == MaxSliceWidth ? width - 1 : width + 1;
+}
+
+// The chart alone, drawing the neighbour's sum and then this width's, as the
+// window does on a change there and back.
+void ChartPair(benchmark::State& state, int width)
+{
     for (auto _ : state) {
-        state.PauseTiming();
-        scenes->form.SBarSliceWidth->setValue(away);
-        state.ResumeTiming();
+        DrawSumPlot(*scenes->shown.chart, Polynomial, Neighbour(width));
+        DrawSumPlot(*scenes->shown.chart, Polynomial, width);
+    }
+}
+
+// The main window's scrollbar moved to the neighbour and back: each change draws
+// the sum, repaints the displays and the label and moves the error chart's
+// crosshair. No pause in the loop: the timer's own calls would be counted.
+void WindowPair(benchmark::State& state, int width)
+{
+    for (auto _ : state) {
+        scenes->form.SBarSliceWidth->setValue(Neighbour(width));
         scenes->form.SBarSliceWidth->setValue(width);
     }
 }
 
 using TTimedDraw = void (*)(benchmark::State&, int);
 constexpr std::pair<const char*, TTimedDraw> Timed[] = {
-    {"chart", ChartDraw}, {"lower_bound", LowerBoundDraw}, {"window_change", ScrollbarChange}};
+    {"chart", ChartDraw}, {"lower_bound", LowerBoundDraw}, {"chart_pair", ChartPair}, {"window_pair", WindowPair}};
 
 // Collects each run's time per iteration under its name, then prints the table.
 class TRatioReporter : public benchmark::ConsoleReporter {
@@ -342,18 +357,19 @@ void PrintRatios(const TRatioReporter& reporter, int rounds)
     };
     std::printf("\n%d interleaved rounds; medians in microseconds, ratios of the medians of each round's pairs\n",
                 rounds);
-    std::printf("%6s %10s %12s %14s %16s %18s\n", "width", "chart", "lower bound", "chart/bound", "window change",
-                "window/chart");
+    std::printf("%6s %10s %12s %14s %14s %14s %14s\n", "width", "chart", "lower bound", "chart/bound", "chart pair",
+                "window pair", "window/chart");
     for (int width : TimedWidths) {
         const std::vector<double> chart = timesOf(Name("chart", width)), bound = timesOf(Name("lower_bound", width));
-        const std::vector<double> window = timesOf(Name("window_change", width));
+        const std::vector<double> pair = timesOf(Name("chart_pair", width));
+        const std::vector<double> window = timesOf(Name("window_pair", width));
         std::vector<double> boundRatios, windowRatios;
         for (size_t i = 0; i < chart.size() && i < bound.size(); ++i)
             boundRatios.push_back(chart[i] / bound[i]);
-        for (size_t i = 0; i < chart.size() && i < window.size(); ++i)
-            windowRatios.push_back(window[i] / chart[i]);
-        std::printf("%6d %10.1f %12.1f %14.2f %16.1f %18.2f\n", width, Median(chart), Median(bound),
-                    Median(boundRatios), Median(window), Median(windowRatios));
+        for (size_t i = 0; i < pair.size() && i < window.size(); ++i)
+            windowRatios.push_back(window[i] / pair[i]);
+        std::printf("%6d %10.1f %12.1f %14.2f %14.1f %14.1f %14.2f\n", width, Median(chart), Median(bound),
+                    Median(boundRatios), Median(pair), Median(window), Median(windowRatios));
     }
 }
 

@@ -185,12 +185,20 @@ struct TPenDot {
             Left = std::min(Left, RowLow[size_t(dy - Low)]);
             Right = std::max(Right, RowHigh[size_t(dy - Low)]);
         }
+        Square2 = Low == 0 && High == 1 && RowLow[0] == 0 && RowLow[1] == 0 && RowHigh[0] == 1 && RowHigh[1] == 1;
     }
 
     void Plot(Raster& raster, int x, int y, uint32_t rgb) const
     {
         if (x + Left >= 0 && x + Right < raster.Width() && y + Low >= 0 && y + High < raster.Height()) {
-            // Wholly inside: no clipping per row.
+            // Wholly inside: no clipping per row. The 2-pixel pen, the common
+            // wide one, is a 2 x 2 square: four stores.
+            if (Square2) {
+                uint32_t* top = raster.Row(y) + x;
+                uint32_t* bottom = raster.Row(y + 1) + x;
+                top[0] = top[1] = bottom[0] = bottom[1] = rgb;
+                return;
+            }
             for (int dy = Low; dy <= High; ++dy) {
                 uint32_t* row = raster.Row(y + dy);
                 std::fill(row + x + RowLow[size_t(dy - Low)], row + x + RowHigh[size_t(dy - Low)] + 1, rgb);
@@ -203,6 +211,7 @@ struct TPenDot {
 
     int Low, High;
     int Left = 0, Right = 0;
+    bool Square2 = false;
     std::array<int, MaxRows> RowLow{}, RowHigh{};
 };
 
