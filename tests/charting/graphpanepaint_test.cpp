@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -206,6 +207,59 @@ TEST_F(ChartPaintTest, DataAreaReachingPastTheControlIsClipped)
     const TPoint inside = chart->WorldToPixel(1, 20, 5);
     EXPECT_EQ(Pixel(inside.X, inside.Y), clLime);
     EXPECT_EQ(chart->DataAreaPicture().copy(0, 0, 120, 220), chart->ControlBitmap().Image().copy(60, 20, 120, 220));
+}
+
+// The frame around the data area is drawn again only when something it shows
+// may have changed. Every kind of change, made without a paint and shown by
+// the next paint of new data, must give the picture a new chart paints.
+TEST(ChartFrameTest, EveryChangeAroundTheDataAreaReachesTheNextPaint)
+{
+    const std::pair<const char*, std::function<void(TGraphPane&)>> changes[] = {
+        {"caption", [](TGraphPane& c) { c.SetCaption("Title"); }},
+        {"wind colour", [](TGraphPane& c) { c.SetWindColor(clYellow); }},
+        {"frame colour with a caption", [](TGraphPane& c) { c.SetCaption("T"), c.SetChartFrameColor(clRed); }},
+        {"shadow", [](TGraphPane& c) { c.SetShadowWidth(6), c.SetShadowColor(clMaroon); }},
+        {"margin", [](TGraphPane& c) { c.SetMarginLeft(70); }},
+        {"size", [](TGraphPane& c) { c.SetBounds(0, 0, 200, 230); }},
+        {"range", [](TGraphPane& c) { c.SetRange(1, -5, -2, 55, 30); }},
+        {"axis caption", [](TGraphPane& c) { c.Scale1X()->SetCaption("x axis"); }},
+        {"decimals", [](TGraphPane& c) { c.Scale1Y()->SetDecPlaces(3); }},
+        {"axis font", [](TGraphPane& c) { c.Scale1Y()->SetFont(TFont{QStringLiteral("Courier New"), 15, 0, clBlue}); }},
+        {"axis colour", [](TGraphPane& c) { c.Scale1X()->SetColorScale(clGreen); }},
+        {"second axis shown", [](TGraphPane& c) { c.Scale2X()->SetVisible(true); }},
+        {"axis position", [](TGraphPane& c) { c.Scale1Y()->SetScalePos(8); }},
+        {"date labels", [](TGraphPane& c) { c.Scale1X()->SetLabelType(ftDateTime); }},
+        {"layout", [](TGraphPane& c) { c.SetStandardLayout(rcl_X2Both_Y2Both); }},
+        {"isometric", [](TGraphPane& c) { c.SetIsometric(true); }},
+    };
+    auto prepare = [](QWidget& window, TGraphPane& chart) {
+        chart.SetBounds(0, 0, 180, 240);
+        chart.SetRange(1, 0, 0, 100, 18);
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.show();
+        chart.SetAutoRedraw(false);
+    };
+    auto newData = [](TGraphPane& chart) {
+        chart.SuppressPaint(true);
+        chart.ClearGraf();
+        chart.Rectangle(10, 0, 40, 10);
+        chart.SuppressPaint(false);
+    };
+    for (const auto& [name, change] : changes) {
+        QWidget usedWindow, freshWindow;
+        auto* used = new TGraphPane(&usedWindow);
+        auto* fresh = new TGraphPane(&freshWindow);
+        prepare(usedWindow, *used);
+        newData(*used);
+        const QImage before = used->ControlBitmap().Image().copy();
+        change(*used);
+        newData(*used);
+        prepare(freshWindow, *fresh);
+        change(*fresh);
+        newData(*fresh);
+        EXPECT_NE(used->ControlBitmap().Image(), before) << name << ": the change shows";
+        EXPECT_EQ(used->ControlBitmap().Image(), fresh->ControlBitmap().Image()) << name;
+    }
 }
 
 TEST_F(ChartPaintTest, BackgroundImagesAndHighlightedAreas)
