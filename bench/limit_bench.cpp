@@ -11,9 +11,11 @@
 // pixel. Its picture must equal the chart's, or the comparison means nothing:
 // the program checks that first and fails if it does not.
 //
-// Then the chart (DrawSumPlot, which ends in one full paint), the lower bound
-// and the main window's scrollbar change run interleaved at each width, and
-// the medians and ratios are printed. Only the ratios are worth comparing
+// Then, interleaved in rounds at each width: the chart (DrawSumPlot, which ends
+// in one full paint), the lower bound, the chart drawing the neighbouring width
+// and this one, and the main window's scrollbar moved to the neighbour and
+// back; the medians and the ratios (chart / lower bound, window / chart over
+// the same pair of changes) are printed. Only the ratios are worth comparing
 // between runs: the machines are shared and absolute times move.
 //
 // usage: limit_bench [--verify] [--rounds N] [google benchmark options]
