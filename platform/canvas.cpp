@@ -122,9 +122,9 @@ void TCanvas::LineTo(int x, int y)
         if (pen_.Width > 1) {
             const TPoint ends[] = {penPos_, {x, y}};
             WideLine(ends);
-        }
-        else
+        } else {
             ThinLine(penPos_.X, penPos_.Y, x, y);
+        }
     }
     penPos_ = {x, y};
 }

@@ -77,8 +77,9 @@ TEST(NumberTextTest, TheIndicatorTakesSeparatorAndSignWhereTheTextWould)
         const bool plain = type == dtHex || type == dtBin || type == dtDateTime;
         for (double value : tooLarge) {
             const QString text = NumberText(format, value);
-            if (text.contains(QLatin1String("--")))
+            if (text.contains(QLatin1String("--"))) {
                 EXPECT_EQ(text, plain ? "--.--" : "+--,--") << type << " " << value;
+            }
         }
         EXPECT_EQ(NumberText(format, std::numeric_limits<double>::infinity()), plain ? "--.--" : "+--,--") << type;
     }
