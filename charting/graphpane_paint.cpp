@@ -25,6 +25,10 @@ void TCustomGraphPane::Paint()
     BackgroundStep(canvas);
     DataStep(canvas);
     backgroundPending_ = false;
+    // A drawing handler that kept a copy of the canvas's image made the view
+    // take pixels of its own on the next drawing call; they are copied in.
+    if (direct && dataView_.constBits() != DataAreaBits())
+        controlBitmap_.Canvas().Draw(marginLeft_, marginTop_, dataView_);
     if (!direct) {
         controlBitmap_.Canvas().Draw(marginLeft_, marginTop_, dataBitmap_);
         dataBitmapCurrent_ = true;
@@ -53,6 +57,12 @@ bool TCustomGraphPane::AttachDataView()
         && marginLeft_ + size.width() <= controlBitmap_.Width() && marginTop_ + size.height() <= controlBitmap_.Height();
     dataView_ = inside ? controlBitmap_.AreaView(marginLeft_, marginTop_, size.width(), size.height()) : QImage();
     return inside;
+}
+
+const uchar* TCustomGraphPane::DataAreaBits() const
+{
+    const QImage& control = controlBitmap_.Image();
+    return control.constBits() + qsizetype(marginTop_) * control.bytesPerLine() + qsizetype(marginLeft_) * 4;
 }
 
 // Makes the data-area bitmap hold the data area's picture.

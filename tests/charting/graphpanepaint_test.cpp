@@ -192,6 +192,16 @@ TEST_F(ChartPaintTest, FastCrossHairRedrawFindsTheDataAreasPicture)
     EXPECT_EQ(held, painted) << "a caller's copy of the picture is not drawn into";
 }
 
+TEST_F(ChartPaintTest, AHandlerKeepingTheCanvasImageLosesNothing)
+{
+    QImage kept;
+    chart->OnDataRendered = [&kept](QObject*, TCanvas& canvas, int, int) { kept = *canvas.Image(); };
+    chart->SetChartFrameColor(clRed);
+    EXPECT_EQ(Pixel(60, 100), clRed) << "the frame line, drawn after the handler";
+    EXPECT_EQ(Pixel(160, 199), clRed);
+    EXPECT_EQ(Pixel(100, 100), clWhite);
+}
+
 TEST_F(ChartPaintTest, DataAreaReachingPastTheControlIsClipped)
 {
     chart->SetMarginRight(0);
