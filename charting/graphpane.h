@@ -291,7 +291,6 @@ private:
     void DrawShadow(TCanvas& canvas);
     void DrawCaption(TCanvas& canvas);
     bool AttachDataView();
-    const uchar* DataAreaBits() const;
     void BackgroundStep(TCanvas& canvas);
     void DataStep(TCanvas& canvas);
     void SyncDataBitmap();

@@ -25,10 +25,6 @@ void TCustomGraphPane::Paint()
     BackgroundStep(canvas);
     DataStep(canvas);
     backgroundPending_ = false;
-    // A drawing handler that kept a copy of the canvas's image made the view
-    // take pixels of its own on the next drawing call; they are copied in.
-    if (direct && dataView_.constBits() != DataAreaBits())
-        controlBitmap_.Canvas().Draw(marginLeft_, marginTop_, dataView_);
     if (!direct) {
         controlBitmap_.Canvas().Draw(marginLeft_, marginTop_, dataBitmap_);
         dataBitmapCurrent_ = true;
@@ -49,20 +45,17 @@ void TCustomGraphPane::Paint()
 }
 
 // Points the data-area canvas at the data area of the control bitmap; false
-// when the data area does not lie wholly inside the control.
+// when the data area does not lie wholly inside the control, or a drawing
+// handler is set: a handler may keep a copy of its canvas's image, and a copy
+// of a view would go on showing the control's pixels as they change.
 bool TCustomGraphPane::AttachDataView()
 {
     const QSize size = DataAreaSize();
     const bool inside = marginLeft_ >= 0 && marginTop_ >= 0 && !size.isEmpty()
         && marginLeft_ + size.width() <= controlBitmap_.Width() && marginTop_ + size.height() <= controlBitmap_.Height();
-    dataView_ = inside ? controlBitmap_.AreaView(marginLeft_, marginTop_, size.width(), size.height()) : QImage();
-    return inside;
-}
-
-const uchar* TCustomGraphPane::DataAreaBits() const
-{
-    const QImage& control = controlBitmap_.Image();
-    return control.constBits() + qsizetype(marginTop_) * control.bytesPerLine() + qsizetype(marginLeft_) * 4;
+    const bool direct = inside && !OnBeforeRenderData && !OnDataRendered;
+    dataView_ = direct ? controlBitmap_.AreaView(marginLeft_, marginTop_, size.width(), size.height()) : QImage();
+    return direct;
 }
 
 // Makes the data-area bitmap hold the data area's picture.

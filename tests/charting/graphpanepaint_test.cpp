@@ -195,11 +195,14 @@ TEST_F(ChartPaintTest, FastCrossHairRedrawFindsTheDataAreasPicture)
 TEST_F(ChartPaintTest, AHandlerKeepingTheCanvasImageLosesNothing)
 {
     QImage kept;
-    chart->OnDataRendered = [&kept](QObject*, TCanvas& canvas, int, int) { kept = *canvas.Image(); };
-    chart->SetChartFrameColor(clRed);
-    EXPECT_EQ(Pixel(60, 100), clRed) << "the frame line, drawn after the handler";
-    EXPECT_EQ(Pixel(160, 199), clRed);
-    EXPECT_EQ(Pixel(100, 100), clWhite);
+    chart->OnBeforeRenderData = [&kept](QObject*, TCanvas& canvas, int, int) { kept = *canvas.Image(); };
+    chart->SuppressPaint(true);
+    chart->SetFillColor(clLime);
+    chart->Rectangle(10, 0, 40, 10);
+    chart->SuppressPaint(false);
+    EXPECT_EQ(Pixel(80, 150), clLime) << "an item drawn after the handler";
+    EXPECT_EQ(Pixel(60, 100), clBlack) << "the frame";
+    EXPECT_EQ(kept.pixel(20, 130) & 0xFFFFFF, 0xFFFFFFu) << "the handler's copy stays as it was";
 }
 
 TEST_F(ChartPaintTest, DataAreaReachingPastTheControlIsClipped)
