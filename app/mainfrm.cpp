@@ -27,6 +27,19 @@
 
 namespace {
 
+// Qt tells assistive technology of every name it is given; only changes are given.
+void SetAccessibleName(QWidget* widget, const QString& name)
+{
+    if (widget->accessibleName() != name)
+        widget->setAccessibleName(name);
+}
+
+void SetAccessibleDescription(QWidget* widget, const QString& description)
+{
+    if (widget->accessibleDescription() != description)
+        widget->setAccessibleDescription(description);
+}
+
 QToolButton* SpeedButton(QWidget* parent, QRect geometry, const QString& caption, const QIcon& glyph, QSize glyphSize)
 {
     auto* button = new QToolButton(parent);
@@ -315,18 +328,17 @@ void TForm1::UpdateAccessibleTexts()
     const QString function = functionButtons_->checkedButton() ? functionButtons_->checkedButton()->text() : QString();
     const QString sliceWidth = NLabSliceWIdth->LeftText();
     const int width = SBarSliceWidth->value();
-    RLArea->setAccessibleName(Label2->text() + QLatin1Char(' ') + RLArea->Text());
-    RLSoll->setAccessibleName(Label3->text() + QLatin1Char(' ') + RLSoll->Text());
-    NLabSliceWIdth->setAccessibleName(sliceWidth + QLatin1Char(' ') + NLabSliceWIdth->DisplayedText());
-    SBarSliceWidth->setAccessibleName(sliceWidth);
-    RGFunc->setAccessibleName(RGFunc->title());
-    RC1->setAccessibleName(PageControl1->tabText(0));
-    RC1->setAccessibleDescription(QStringLiteral("%1, %2 %3, %4 %5").arg(function, sliceWidth).arg(width).arg(Label2->text(), RLArea->Text()));
-    RCErr->setAccessibleName(PageControl1->tabText(1));
-    RCErr->setAccessibleDescription(QStringLiteral("%1, %2 %3, %4 %5")
-                                        .arg(function, sliceWidth)
-                                        .arg(width)
-                                        .arg(RCErr->Scale1Y()->Caption(), FormatFixed(1, 2, PercentError(FunctionIndex(), width))));
+    SetAccessibleName(RLArea, Label2->text() + QLatin1Char(' ') + RLArea->Text());
+    SetAccessibleName(RLSoll, Label3->text() + QLatin1Char(' ') + RLSoll->Text());
+    SetAccessibleName(NLabSliceWIdth, sliceWidth + QLatin1Char(' ') + NLabSliceWIdth->DisplayedText());
+    SetAccessibleName(SBarSliceWidth, sliceWidth);
+    SetAccessibleName(RGFunc, RGFunc->title());
+    SetAccessibleName(RC1, PageControl1->tabText(0));
+    const QString description = QStringLiteral("%1, %2 %3, %4 %5").arg(function, sliceWidth).arg(width);
+    SetAccessibleDescription(RC1, description.arg(Label2->text(), RLArea->Text()));
+    SetAccessibleName(RCErr, PageControl1->tabText(1));
+    SetAccessibleDescription(RCErr, description.arg(RCErr->Scale1Y()->Caption(),
+                                                    FormatFixed(1, 2, PercentError(FunctionIndex(), width))));
 }
 
 void TForm1::SBExitClick()

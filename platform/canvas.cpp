@@ -376,11 +376,18 @@ void TCanvas::OutlineBox(int left, int top, int right, int bottom)
 
 void TCanvas::FillRect(const TRect& rect)
 {
+    FillRects({&rect, 1});
+}
+
+void TCanvas::FillRects(std::span<const TRect> rects)
+{
     if (!image_ || image_->isNull() || brush_.Style == bsClear)
         return;
     Raster raster(*image_);
-    raster.Block(std::max(rect.Left, 0), std::min(rect.Right, raster.Width()), std::max(rect.Top, 0),
-                 std::min(rect.Bottom, raster.Height()), ColorToQRgb(brush_.Color), false);
+    const uint32_t rgb = ColorToQRgb(brush_.Color);
+    for (const TRect& rect : rects)
+        raster.Block(std::max(rect.Left, 0), std::min(rect.Right, raster.Width()), std::max(rect.Top, 0),
+                     std::min(rect.Bottom, raster.Height()), rgb, false);
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom)

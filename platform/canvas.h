@@ -57,6 +57,8 @@ public:
     void Rectangle(int left, int top, int right, int bottom);
     void Rectangle(const TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
     void FillRect(const TRect& rect);
+    // FillRect for many rectangles at once (the dots of a display).
+    void FillRects(std::span<const TRect> rects);
     // The closed outline through the corner pixels (left, top) and (right, bottom),
     // both included, with the pen; the pen position stays where it was.
     void OutlineBox(int left, int top, int right, int bottom);

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -305,28 +306,28 @@ void TDotMatrix::Paint()
         canvas.Rectangle(0, 0, w, h);
 
     const int x0 = posX_ + scrollOffsetX_, y0 = posY_ + scrollOffsetY_;
+    // Rectangles of one colour are collected and filled at once.
+    std::vector<TRect> background, dots;
     if (blocks) {
         // The gaps between the dots, aligned with the text's dot grid: whole
         // rows and columns in the background colour.
-        canvas.Brush().Color = colorLabBakG_;
         for (int b = 0; b <= h / p + 1; ++b) {
             const int y = y0 % p + b * p - dotSpacing_;
-            canvas.FillRect({0, y, w, y + dotSpacing_});
+            background.push_back({0, y, w, y + dotSpacing_});
         }
         for (int b = 0; b <= w / p + 1; ++b) {
             const int x = x0 % p + b * p - dotSpacing_;
-            canvas.FillRect({x, 0, x + dotSpacing_, h});
+            background.push_back({x, 0, x + dotSpacing_, h});
         }
     }
-
-    canvas.Brush() = TBrush{colorLabBakG_, bsSolid};
+    // The blank columns between characters never meet a dot, so the order of
+    // the two colours does not matter.
     auto blankColumn = [&](int x) {
         if (charBlockMode_ == rdbmOn)
-            canvas.FillRect({x - p, 0, x - 1, h});
+            background.push_back({x - p, 0, x - 1, h});
     };
     int x = x0;
     blankColumn(x);
-    canvas.Brush().Color = colorDotOn_;
     for (QChar character : text_) {
         const uint8_t code = CodeOf(character);
         const int first = proportional_ ? dotFont_->LeftCol[code] : 0;
@@ -338,17 +339,16 @@ void TDotMatrix::Paint()
                 for (int column = first; bits && column <= last; ++column)
                     if (bits & (1u << column)) {
                         const int dx = x + (column - first) * p, dy = y0 + row * p;
-                        if (dotSize_ == 1)
-                            canvas.SetPixels(dx, dy, colorDotOn_);
-                        else
-                            canvas.FillRect({dx, dy, dx + dotSize_, dy + dotSize_});
+                        dots.push_back({dx, dy, dx + dotSize_, dy + dotSize_});
                     }
             }
         x += (last - first + 2) * p;
-        canvas.Brush().Color = colorLabBakG_;
         blankColumn(x);
-        canvas.Brush().Color = colorDotOn_;
     }
+    canvas.Brush() = TBrush{colorLabBakG_, bsSolid};
+    canvas.FillRects(background);
+    canvas.Brush().Color = colorDotOn_;
+    canvas.FillRects(dots);
     textWidthPx_ = x - x0 + 1;
     DrawFrame(canvas);
     ++paintCount_;
