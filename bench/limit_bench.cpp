@@ -363,6 +363,8 @@ void PrintRatios(const TRatioReporter& reporter, int rounds)
                 "window pair", "window/chart");
     for (int width : TimedWidths) {
         const std::vector<double> chart = timesOf(Name("chart", width)), bound = timesOf(Name("lower_bound", width));
+        if (chart.empty())
+            continue; // left out by a filter
         const std::vector<double> pair = timesOf(Name("chart_pair", width));
         const std::vector<double> window = timesOf(Name("window_pair", width));
         std::vector<double> boundRatios, windowRatios;

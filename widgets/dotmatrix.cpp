@@ -307,7 +307,10 @@ void TDotMatrix::Paint()
 
     const int x0 = posX_ + scrollOffsetX_, y0 = posY_ + scrollOffsetY_;
     // Rectangles of one colour are collected and filled at once.
-    std::vector<TRect> background, dots;
+    std::vector<TRect>& background = background_;
+    std::vector<TRect>& dots = dots_;
+    background.clear();
+    dots.clear();
     if (blocks) {
         // The gaps between the dots, aligned with the text's dot grid: whole
         // rows and columns in the background colour.

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class QTimer;
 
@@ -179,5 +180,7 @@ private:
     std::unique_ptr<TDotFont> dotFont_;
     QTimer* timer_ = nullptr;
     TBitmap image_;
+    // The rectangles of one paint, kept to spare the allocations on the next.
+    std::vector<TRect> background_, dots_;
     int paintCount_ = 0;
 };

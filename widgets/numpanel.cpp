@@ -130,7 +130,8 @@ void TNumPanel::Paint()
     TCanvas& canvas = image_.Canvas();
     canvas.Font() = font_;
     // One line height for every text, measured with tall and deep characters.
-    const QString measure = QStringLiteral("(8g]}") + Win1252ToChar(0xDC) + Win1252ToChar(0xC4) + Win1252ToChar(0xA7);
+    static const QString measure =
+        QStringLiteral("(8g]}") + Win1252ToChar(0xDC) + Win1252ToChar(0xC4) + Win1252ToChar(0xA7);
     const int y = (h - canvas.TextHeight(measure)) / 2;
 
     canvas.Pen() = TPen{colorOutBakG_, 1, psSolid, pmCopy};
