@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -273,6 +274,10 @@ struct TScenes {
     {
         form.Preset(Polynomial, 50);
         form.show();
+        // The error chart seen once, as after any look at it: from then on the
+        // scrollbar moves its crosshair too.
+        form.PageControl1->setCurrentIndex(1);
+        form.PageControl1->setCurrentIndex(0);
     }
 };
 

@@ -214,8 +214,11 @@ void TCustomGraphPane::paintEvent(QPaintEvent*)
 
 void TCustomGraphPane::showEvent(QShowEvent*)
 {
-    if (shownOnce_)
+    if (shownOnce_) {
+        if (crossHairsPending_)
+            RedrawCrossHairs();
         return;
+    }
     shownOnce_ = true;
     Paint();
 }

@@ -300,6 +300,7 @@ private:
     void DrawTextLabel(TCanvas& canvas, const TTextLabel& label);
     bool AnyCrossHairOn() const;
     void CrossHairStep();
+    void RedrawCrossHairs();
     void ForwardTickEvents(TAxisRuler* ruler);
     void ResizeDataBitmap();
     void SetMargin(int& margin, int value);
@@ -361,6 +362,8 @@ private:
     bool dataBitmapCurrent_ = true;
     // ClearGraf's background, drawn when the data-area bitmap is next needed.
     bool backgroundPending_ = false;
+    // A crosshair moved while the chart was out of sight.
+    bool crossHairsPending_ = false;
     TLayerTransforms transforms_;
     double aspectX_ = 1, aspectY_ = 1;
 

@@ -37,6 +37,7 @@ void TCustomGraphPane::Paint()
         dataBitmapCurrent_ = false;
     }
     CrossHairStep();
+    crossHairsPending_ = false;
     // A zoom window being dragged stays over the new picture.
     if (drag_.Window)
         DrawZoomWindow();
@@ -254,6 +255,19 @@ void TCustomGraphPane::MoveCrossHairX(int Index, double X)
     // draws the crosshair where it now is.
     if (crossHair.Mode() == chOff || !shownOnce_ || paintCount_ == 0)
         return;
+    // Out of sight (on a page not shown, say) the picture is brought up to
+    // date when the chart is next shown: the same picture, drawn once.
+    if (!isVisible()) {
+        crossHairsPending_ = true;
+        return;
+    }
+    RedrawCrossHairs();
+}
+
+// The data area as last painted, the crosshairs where they now are.
+void TCustomGraphPane::RedrawCrossHairs()
+{
+    crossHairsPending_ = false;
     SyncDataBitmap();
     controlBitmap_.Canvas().Draw(marginLeft_, marginTop_, dataBitmap_);
     CrossHairStep();

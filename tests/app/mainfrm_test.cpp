@@ -102,6 +102,26 @@ TEST_F(MainWindowTest, TheScrollbarRedrawsTheSumAndMovesOnlyTheCrossHair)
     EXPECT_EQ(form.RLArea->Text(), FormatArea(AreaValue(LeftSum(1, 9, 0, 1000))));
 }
 
+// Once the error chart has been seen, the scrollbar still costs it nothing
+// while its page is hidden; showing the page shows the crosshair where it is.
+TEST_F(MainWindowTest, TheHiddenErrorChartCatchesUpWhenShown)
+{
+    form.PageControl1->setCurrentIndex(1);
+    form.PageControl1->setCurrentIndex(0);
+    const QImage before = form.RCErr->ControlBitmap().Image().copy();
+    for (int width : {60, 7})
+        form.SBarSliceWidth->setValue(width);
+    EXPECT_EQ(form.RCErr->ControlBitmap().Image(), before) << "nothing drawn out of sight";
+    form.PageControl1->setCurrentIndex(1);
+    auto pixel = [this](int width) {
+        const TPoint p = form.RCErr->WorldToPixel(1, width, 0);
+        return form.RCErr->ControlBitmap().Canvas().Pixels(p.X, form.RCErr->MarginTop() + 4);
+    };
+    EXPECT_EQ(pixel(7), clNavy) << "the crosshair at the new width";
+    EXPECT_NE(pixel(50), clNavy) << "and not at the old one";
+    EXPECT_NE(pixel(60), clNavy);
+}
+
 TEST_F(MainWindowTest, TheSemicircleHasFlatSlicesOutsideAndAnOutline)
 {
     ClickFunction(3);
