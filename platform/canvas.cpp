@@ -74,8 +74,8 @@ void Normalize(int& left, int& top, int& right, int& bottom)
 struct TCanvas::FontCache {
     TFont key;
     QFont font;
-    QString fontKey;
     QFontMetrics metrics{font};
+    std::shared_ptr<TFontTextMasks> masks;
 };
 
 // The last few faces a canvas drew with: a control that writes with two fonts
@@ -480,8 +480,8 @@ const TCanvas::FontCache& TCanvas::CurrentFont() const
     FontCache& entry = caches.entries[size_t(slot)];
     entry.key = font_;
     entry.font = ToQFont(font_);
-    entry.fontKey = entry.font.key();
     entry.metrics = QFontMetrics(entry.font);
+    entry.masks = TextMasksOf(entry.font, entry.font.key());
     return entry;
 }
 
@@ -500,7 +500,7 @@ void TCanvas::DrawText(int x, int y, const QString& text, const TRect* clip)
     if (!image_ || image_->isNull() || text.isEmpty())
         return;
     const FontCache& font = CurrentFont();
-    const TTextMask& mask = TextMaskFor(font.font, font.fontKey, text);
+    const TTextMask& mask = font.masks->For(text);
     // A text wholly off the image draws nothing; what is drawn lies near the
     // image, so adding widths to its coordinates cannot overflow.
     const int64_t reach = int64_t(mask.Advance) + 2 * int64_t(font.metrics.height()) + 2;
@@ -534,7 +534,7 @@ void TCanvas::DrawText(int x, int y, const QString& text, const TRect* clip)
 int TCanvas::TextWidth(const QString& text) const
 {
     const FontCache& font = CurrentFont();
-    return text.isEmpty() ? 0 : TextMaskFor(font.font, font.fontKey, text).Advance;
+    return text.isEmpty() ? 0 : font.masks->For(text).Advance;
 }
 
 int TCanvas::TextHeight(const QString&) const

@@ -9,6 +9,9 @@
 namespace {
 
 constexpr qsizetype MaxCachedTexts = 4096;
+// Fonts whose stores are kept; beyond that the list starts again (a canvas
+// keeps the store of a font it draws with).
+constexpr qsizetype MaxCachedFonts = 64;
 
 TTextMask Rasterise(const QFont& font, const QString& text)
 {
@@ -43,14 +46,23 @@ TTextMask Rasterise(const QFont& font, const QString& text)
 
 } // namespace
 
-const TTextMask& TextMaskFor(const QFont& font, const QString& fontKey, const QString& text)
+const TTextMask& TFontTextMasks::For(const QString& text)
 {
-    static QHash<QString, TTextMask> cache;
-    const QString key = fontKey + QChar(0x1F) + text;
-    auto found = cache.constFind(key);
-    if (found != cache.constEnd())
+    auto found = masks_.constFind(text);
+    if (found != masks_.constEnd())
         return *found;
-    if (cache.size() >= MaxCachedTexts)
-        cache.clear();
-    return *cache.insert(key, Rasterise(font, text));
+    if (masks_.size() >= MaxCachedTexts)
+        masks_.clear();
+    return *masks_.insert(text, Rasterise(font_, text));
+}
+
+std::shared_ptr<TFontTextMasks> TextMasksOf(const QFont& font, const QString& fontKey)
+{
+    static QHash<QString, std::shared_ptr<TFontTextMasks>> stores;
+    auto found = stores.constFind(fontKey);
+    if (found != stores.constEnd())
+        return *found;
+    if (stores.size() >= MaxCachedFonts)
+        stores.clear();
+    return *stores.insert(fontKey, std::make_shared<TFontTextMasks>(font));
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QtCore/qhash.h>
 #include <QtCore/qstring.h>
+#include <QtGui/qfont.h>
 #include <cstdint>
+#include <memory>
 #include <vector>
-
-class QFont;
 
 // The pixels of a text in a font, rasterised once (without antialiasing) and
 // kept, so that drawing or measuring the same text again costs neither shaping
@@ -17,6 +18,19 @@ struct TTextMask {
     std::vector<Run> Runs;
 };
 
-// `fontKey` identifies the font (QFont::key()); the cache forgets everything
-// when it has grown large.
-const TTextMask& TextMaskFor(const QFont& font, const QString& fontKey, const QString& text);
+// The masks of one font's texts. A store forgets its texts when it has grown
+// large; a mask it returns stays valid until it is next asked.
+class TFontTextMasks {
+public:
+    explicit TFontTextMasks(const QFont& font) : font_(font) {}
+    const TTextMask& For(const QString& text);
+
+private:
+    QFont font_;
+    QHash<QString, TTextMask> masks_;
+};
+
+// The store of the font that `fontKey` (QFont::key()) identifies, shared by
+// everyone drawing with that font. A canvas keeps it with its font, so that
+// finding a text's mask hashes the text alone.
+std::shared_ptr<TFontTextMasks> TextMasksOf(const QFont& font, const QString& fontKey);
