@@ -481,7 +481,7 @@ const TCanvas::FontCache& TCanvas::CurrentFont() const
     entry.key = font_;
     entry.font = ToQFont(font_);
     entry.metrics = QFontMetrics(entry.font);
-    entry.masks = TextMasksOf(entry.font, entry.font.key());
+    entry.masks = TextMasksOf(entry.font.key());
     return entry;
 }
 
@@ -500,7 +500,7 @@ void TCanvas::DrawText(int x, int y, const QString& text, const TRect* clip)
     if (!image_ || image_->isNull() || text.isEmpty())
         return;
     const FontCache& font = CurrentFont();
-    const TTextMask& mask = font.masks->For(text);
+    const TTextMask& mask = font.masks->For(font.font, text);
     // A text wholly off the image draws nothing; what is drawn lies near the
     // image, so adding widths to its coordinates cannot overflow.
     const int64_t reach = int64_t(mask.Advance) + 2 * int64_t(font.metrics.height()) + 2;
@@ -534,7 +534,7 @@ void TCanvas::DrawText(int x, int y, const QString& text, const TRect* clip)
 int TCanvas::TextWidth(const QString& text) const
 {
     const FontCache& font = CurrentFont();
-    return text.isEmpty() ? 0 : font.masks->For(text).Advance;
+    return text.isEmpty() ? 0 : font.masks->For(font.font, text).Advance;
 }
 
 int TCanvas::TextHeight(const QString&) const

@@ -46,17 +46,17 @@ TTextMask Rasterise(const QFont& font, const QString& text)
 
 } // namespace
 
-const TTextMask& TFontTextMasks::For(const QString& text)
+const TTextMask& TFontTextMasks::For(const QFont& font, const QString& text)
 {
     auto found = masks_.constFind(text);
     if (found != masks_.constEnd())
         return *found;
     if (masks_.size() >= MaxCachedTexts)
         masks_.clear();
-    return *masks_.insert(text, Rasterise(font_, text));
+    return *masks_.insert(text, Rasterise(font, text));
 }
 
-std::shared_ptr<TFontTextMasks> TextMasksOf(const QFont& font, const QString& fontKey)
+std::shared_ptr<TFontTextMasks> TextMasksOf(const QString& fontKey)
 {
     static QHash<QString, std::shared_ptr<TFontTextMasks>> stores;
     auto found = stores.constFind(fontKey);
@@ -64,5 +64,5 @@ std::shared_ptr<TFontTextMasks> TextMasksOf(const QFont& font, const QString& fo
         return *found;
     if (stores.size() >= MaxCachedFonts)
         stores.clear();
-    return *stores.insert(fontKey, std::make_shared<TFontTextMasks>(font));
+    return *stores.insert(fontKey, std::make_shared<TFontTextMasks>());
 }

@@ -2,10 +2,11 @@
 
 #include <QtCore/qhash.h>
 #include <QtCore/qstring.h>
-#include <QtGui/qfont.h>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+class QFont;
 
 // The pixels of a text in a font, rasterised once (without antialiasing) and
 // kept, so that drawing or measuring the same text again costs neither shaping
@@ -19,18 +20,18 @@ struct TTextMask {
 };
 
 // The masks of one font's texts. A store forgets its texts when it has grown
-// large; a mask it returns stays valid until it is next asked.
+// large; a mask it returns stays valid until it is next asked. It holds no
+// font of its own (stores outlive the application at exit): the caller passes
+// the font the store was made for.
 class TFontTextMasks {
 public:
-    explicit TFontTextMasks(const QFont& font) : font_(font) {}
-    const TTextMask& For(const QString& text);
+    const TTextMask& For(const QFont& font, const QString& text);
 
 private:
-    QFont font_;
     QHash<QString, TTextMask> masks_;
 };
 
 // The store of the font that `fontKey` (QFont::key()) identifies, shared by
 // everyone drawing with that font. A canvas keeps it with its font, so that
 // finding a text's mask hashes the text alone.
-std::shared_ptr<TFontTextMasks> TextMasksOf(const QFont& font, const QString& fontKey);
+std::shared_ptr<TFontTextMasks> TextMasksOf(const QString& fontKey);
