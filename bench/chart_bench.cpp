@@ -56,12 +56,19 @@ void SendMouse(TGraphPane& chart, QEvent::Type type, QPoint at, Qt::MouseButton 
     QApplication::sendEvent(&chart, &event);
 }
 
+// The polynomial's sum at width 1, the mouse set to one action.
+struct MouseChart : FunctionChart {
+    explicit MouseChart(TMouseActMode action)
+    {
+        DrawSumPlot(*chart, 4, 1);
+        chart->SetMouseAction(action);
+    }
+};
+
 // One step of a pan on the sum chart at width 1: new ranges and a full repaint.
 void BM_PanStep(benchmark::State& state)
 {
-    FunctionChart scene;
-    DrawSumPlot(*scene.chart, 4, 1);
-    scene.chart->SetMouseAction(maPan);
+    MouseChart scene(maPan);
     SendMouse(*scene.chart, QEvent::MouseMove, {200, 200}, Qt::NoButton, Qt::LeftButton);
     int step = 0;
     for (auto _ : state) {
@@ -74,9 +81,7 @@ BENCHMARK(BM_PanStep)->Unit(benchmark::kMicrosecond);
 // One move of a zoom window: erase and draw it in XOR, no replay.
 void BM_MoveZoomWindow(benchmark::State& state)
 {
-    FunctionChart scene;
-    DrawSumPlot(*scene.chart, 4, 1);
-    scene.chart->SetMouseAction(maZoomWind);
+    MouseChart scene(maZoomWind);
     SendMouse(*scene.chart, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
     int step = 0;
     for (auto _ : state) {
