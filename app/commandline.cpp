@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "app/funccatalog.h"
+#include "platform/printabletext.h"
 
 const char* const CommandLineUsage =
     "usage: quadrilo [options]\n"
@@ -61,17 +62,17 @@ TCommandLine ParseCommandLine(const QList<QByteArray>& rawArguments)
         if (option.startsWith(QLatin1String("/serverhandle="), Qt::CaseInsensitive))
             continue;
         if (given.contains(option))
-            return Failure(QStringLiteral("%1 is given twice").arg(option));
+            return Failure(QStringLiteral("%1 is given twice").arg(PrintableText(option)));
         given << option;
         const bool hasValue = i + 1 < arguments.size();
         const QString value = hasValue ? arguments[i + 1] : QString();
         auto number = [&](int low, int high, int& target, const char* what) -> bool {
             if (!hasValue || !ReadNumber(value, low, high, target)) {
                 result = Failure(QStringLiteral("%1 needs %2 from %3 to %4%5")
-                                     .arg(option, QLatin1String(what))
+                                     .arg(PrintableText(option), QLatin1String(what))
                                      .arg(low)
                                      .arg(high)
-                                     .arg(hasValue ? QStringLiteral(", not \"%1\"").arg(value) : QString()));
+                                     .arg(hasValue ? QStringLiteral(", not \"%1\"").arg(PrintableText(value)) : QString()));
                 return false;
             }
             ++i;
@@ -79,7 +80,7 @@ TCommandLine ParseCommandLine(const QList<QByteArray>& rawArguments)
         };
         auto file = [&](QByteArray& target, const char* what) -> bool {
             if (!hasValue || value.startsWith(QLatin1String("--")) || rawArguments[i + 1].isEmpty()) {
-                result = Failure(QStringLiteral("%1 needs the name of %2").arg(option, QLatin1String(what)));
+                result = Failure(QStringLiteral("%1 needs the name of %2").arg(PrintableText(option), QLatin1String(what)));
                 return false;
             }
             target = rawArguments[i + 1];
@@ -88,7 +89,8 @@ TCommandLine ParseCommandLine(const QList<QByteArray>& rawArguments)
         };
         auto mode = [&](TCommandLine::Mode action) -> bool {
             if (modeGiven) {
-                result = Failure(QStringLiteral("%1 cannot go with --help, --table, --snapshot or --about-snapshot").arg(option));
+                result = Failure(QStringLiteral("%1 cannot go with --help, --table, --snapshot or --about-snapshot")
+                                     .arg(PrintableText(option)));
                 return false;
             }
             modeGiven = true;
@@ -113,7 +115,7 @@ TCommandLine ParseCommandLine(const QList<QByteArray>& rawArguments)
         else if (option == QLatin1String("--tab"))
             ok = number(1, 2, result.Tab, "a tab number");
         else
-            return Failure(QStringLiteral("unknown option \"%1\"").arg(option));
+            return Failure(QStringLiteral("unknown option \"%1\"").arg(PrintableText(rawArguments[i])));
         if (!ok)
             return result;
     }

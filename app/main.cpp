@@ -5,6 +5,8 @@
 #include "app/mainfrm.h"
 #include "app/tablecommand.h"
 #include "platform/atomicfile.h"
+#include "platform/printabletext.h"
+#include "platform/writeall.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -12,7 +14,7 @@
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTextStream>
-#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -26,15 +28,31 @@ constexpr int Failed = 1;
 constexpr int BadUsage = 2;
 
 // Output that is lost (a full disk, a closed or full pipe) is a failure, not
-// a success: the text is flushed and the stream checked.
-int Finish(int status, QTextStream& out)
+// a success: the whole text is written and every write checked.
+int Finish(int status, const QByteArray& output)
 {
-    out.flush();
-    const bool lost = out.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout);
-    if (!lost)
+    int failure = 0;
+    if (WriteAll(STDOUT_FILENO, output.constData(), output.size(), failure))
         return status;
-    std::fprintf(stderr, "quadrilo: cannot write the output: %s\n", std::strerror(errno ? errno : EIO));
+    std::fprintf(stderr, "quadrilo: cannot write the output: %s\n", std::strerror(failure));
     return Failed;
+}
+
+extern "C" void IgnoreLostOutputSignal(int) {}
+
+// A closed pipe (SIGPIPE) or the file-size limit (SIGXFSZ) would end the
+// program by a signal; handled, the write fails with EPIPE or EFBIG instead and
+// the program ends with status 1 and the reason. A handler that does nothing,
+// rather than ignoring the signal, because programs started from here (the
+// desktop's URL opener) get the default action back when they start.
+void ReportLostOutputAsFailure()
+{
+    struct sigaction action {};
+    action.sa_handler = IgnoreLostOutputSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGPIPE, &action, nullptr);
+    sigaction(SIGXFSZ, &action, nullptr);
 }
 
 bool SavePicture(const QPixmap& picture, const QByteArray& fileName, QTextStream& err)
@@ -45,7 +63,7 @@ bool SavePicture(const QPixmap& picture, const QByteArray& fileName, QTextStream
     QString error = QStringLiteral("the picture cannot be encoded");
     if (picture.save(&buffer, "PNG") && WriteFileAtomically(fileName, png, error))
         return true;
-    err << "quadrilo: cannot write \"" << QFile::decodeName(fileName) << "\": " << error << "\n";
+    err << "quadrilo: cannot write \"" << PrintableText(fileName) << "\": " << error << "\n";
     return false;
 }
 
@@ -92,18 +110,24 @@ int main(int argc, char* argv[])
     QList<QByteArray> arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QByteArray(argv[i]);
+    ReportLostOutputAsFailure();
     const TCommandLine command = ParseCommandLine(arguments);
-    QTextStream out(stdout);
+    QByteArray output;
+    QTextStream out(&output);
     QTextStream err(stderr);
     // Help, errors and the table need no window system.
     switch (command.Action) {
-    case TCommandLine::Help: out << CommandLineUsage; return Finish(0, out);
+    case TCommandLine::Help: out << CommandLineUsage; out.flush(); return Finish(0, output);
     case TCommandLine::Error: err << "quadrilo: " << command.Message << "\n" << CommandLineUsage; return BadUsage;
-    case TCommandLine::Table: return Finish(PrintErrorTable(QString::number(command.Function), out, err), out);
+    case TCommandLine::Table: {
+        const int status = PrintErrorTable(QString::number(command.Function), out, err);
+        out.flush();
+        return Finish(status, output);
+    }
     default: break;
     }
     if (!command.LanguageFile.isEmpty() && !ReadableFile(command.LanguageFile)) {
-        err << "quadrilo: cannot read the dictionary \"" << QFile::decodeName(command.LanguageFile) << "\"\n";
+        err << "quadrilo: cannot read the dictionary \"" << PrintableText(command.LanguageFile) << "\"\n";
         return BadUsage;
     }
     const bool window = command.Action == TCommandLine::Window;

@@ -193,5 +193,5 @@ void TLexifon2000::WriteItlFile(const QString& fileName)
     // An earlier file is replaced whole or not at all.
     QString error;
     if (!WriteFileAtomically(QFile::encodeName(fileName), bytes, error))
-        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error).toStdString());
+        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\": %2").arg(fileName, error).toStdString());
 }

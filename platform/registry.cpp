@@ -1,5 +1,7 @@
 #include "platform/registry.h"
 
+#include "platform/printabletext.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -13,6 +15,14 @@ QString EntryNamed(const QString& folder, const QString& name)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return QDir(folder).filePath(entry);
     return {};
+}
+
+// The type of a value as a message may show it: the file's bytes are anyone's,
+// so they are quoted and cut short.
+QString ShownType(const QByteArray& type)
+{
+    constexpr qsizetype Shown = 32;
+    return QLatin1Char('"') + PrintableText(type.left(Shown)) + QLatin1String(type.size() > Shown ? "...\"" : "\"");
 }
 
 } // namespace
@@ -44,7 +54,7 @@ QString ReadRegistryText(const QString& key, const QString& valueName)
     const QByteArray type = content.left(colon).toLower();
     if (colon < 0 || type != "sz")
         throw ERegistryError(QStringLiteral("Registry value \"%1\" of key \"%2\" is not a text (%3)")
-                                 .arg(valueName, key, QString::fromLatin1(colon < 0 ? QByteArray("no type") : type))
+                                 .arg(valueName, key, colon < 0 ? QStringLiteral("no type") : ShownType(content.left(colon)))
                                  .toStdString());
     return QString::fromLocal8Bit(content.mid(colon + 1));
 }

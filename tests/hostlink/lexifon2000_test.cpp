@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -101,6 +103,38 @@ TEST(LexifonTest, MissingKeysAreCollectedOnceAndTheFileLoadsBack)
     EXPECT_EQ(again.Keys, (QStringList{"exit", "greeting", QStringLiteral("caf\u00e9")}));
     EXPECT_EQ(again.Texts, (QStringList{"Exit", "Hello there", QStringLiteral("\u00e9t\u00e9")}))
         << "a line feed written from \\n reads back as a blank";
+}
+
+// The dictionary file is written by the same rules as a picture: a named pipe
+// is refused and left alone, a link's file is replaced and keeps its mode.
+TEST(LexifonTest, TheDictionaryFileReplacesOnlyARegularFile)
+{
+    QTemporaryDir folder;
+    TLexifon2000 translator({});
+    Load(translator, "[exit]=Beenden|$$");
+    const QString pipe = folder.filePath("pipe.itl");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    try {
+        translator.WriteItlFile(pipe);
+        ADD_FAILURE() << "a named pipe was taken for the dictionary file";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(error.what(), "Cannot create file \"" + pipe.toStdString() + "\": it is a named pipe, not a regular file");
+    }
+    struct stat info {};
+    EXPECT_TRUE(lstat(QFile::encodeName(pipe).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+
+    const QString file = folder.filePath("quadrilo.itl");
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    chmod(QFile::encodeName(file).constData(), 0600);
+    ASSERT_TRUE(QFile::link(file, folder.filePath("link.itl")));
+    translator.WriteItlFile(folder.filePath("link.itl"));
+    EXPECT_TRUE(QFileInfo(folder.filePath("link.itl")).isSymLink());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "[exit]=Beenden|$$\r\n");
+    ASSERT_EQ(stat(QFile::encodeName(file).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode_t(0600));
 }
 
 TEST(LexifonTest, ObjectsAreTranslatedThroughTheirPublishedProperties)
