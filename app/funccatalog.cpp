@@ -2,7 +2,6 @@
 
 #include "charting/formatfixed.h"
 
-#include <limits>
 
 double FuncValue(int FuncIndex, double X)
 {
@@ -22,10 +21,7 @@ double FuncValue(int FuncIndex, double X)
 
 double LeftSum(int FuncIndex, double Width, double XLow, double XHigh)
 {
-    double sum = 0;
-    const bool valid = ForEachLeftSlice(FuncIndex, Width, XLow, XHigh,
-                                        [&sum](double x, double xEnd, double height) { sum += height * (xEnd - x); });
-    return valid ? sum : std::numeric_limits<double>::quiet_NaN();
+    return LeftSum(FuncIndex, Width, XLow, XHigh, [](double, double, double) {});
 }
 
 double AreaValue(double Sum)
@@ -37,8 +33,15 @@ double PercentError(int FuncIndex, double Width, double XLow, double XHigh)
 {
     if (FuncIndex < 0 || FuncIndex >= FuncCount)
         return 0;
+    return PercentErrorOfSum(FuncIndex, LeftSum(FuncIndex, Width, XLow, XHigh));
+}
+
+double PercentErrorOfSum(int FuncIndex, double Sum)
+{
+    if (FuncIndex < 0 || FuncIndex >= FuncCount)
+        return 0;
     const double exact = FuncExactArea[size_t(FuncIndex)];
-    return ((AreaValue(LeftSum(FuncIndex, Width, XLow, XHigh)) - exact) * 100) / exact;
+    return ((AreaValue(Sum) - exact) * 100) / exact;
 }
 
 std::vector<TErrorPoint> ErrorCurve(int FuncIndex, int MaxWidth)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 // The five functions of the simulation on [0, 1000], their fixed ranges and
@@ -101,6 +102,17 @@ bool ForEachLeftSlice(int FuncIndex, double Width, double XLow, double XHigh, Vi
 }
 
 // The raw left Riemann sum (square units); NaN where ForEachLeftSlice refuses.
+// `visit` sees every slice on the way, so that drawing the slices costs no second pass.
+template <class Visit>
+double LeftSum(int FuncIndex, double Width, double XLow, double XHigh, Visit&& visit)
+{
+    double sum = 0;
+    const bool valid = ForEachLeftSlice(FuncIndex, Width, XLow, XHigh, [&](double x, double xEnd, double height) {
+        sum += height * (xEnd - x);
+        visit(x, xEnd, height);
+    });
+    return valid ? sum : std::numeric_limits<double>::quiet_NaN();
+}
 double LeftSum(int FuncIndex, double Width, double XLow, double XHigh);
 
 // The value shown on the calculated-area display: Sum / 100.
@@ -108,6 +120,8 @@ double AreaValue(double Sum);
 
 // Percent error of the left sum over [XLow, XHigh] against the stored exact area.
 double PercentError(int FuncIndex, double Width, double XLow = SumXLow, double XHigh = SumXHigh);
+// The same for a left sum (square units) already computed.
+double PercentErrorOfSum(int FuncIndex, double Sum);
 
 struct TErrorPoint {
     int Width;

@@ -298,8 +298,8 @@ void TForm1::FormShow()
 
 void TForm1::DrawSumPlot()
 {
-    const double sum = ::DrawSumPlot(*RC1, FunctionIndex(), SBarSliceWidth->value());
-    RLArea->SetText(FormatArea(AreaValue(sum)));
+    sum_ = ::DrawSumPlot(*RC1, FunctionIndex(), SBarSliceWidth->value());
+    RLArea->SetText(FormatArea(AreaValue(sum_)));
 }
 
 void TForm1::DrawErrorPlot()
@@ -338,7 +338,7 @@ void TForm1::UpdateAccessibleTexts()
     SetAccessibleDescription(RC1, description.arg(Label2->text(), RLArea->Text()));
     SetAccessibleName(RCErr, PageControl1->tabText(1));
     SetAccessibleDescription(RCErr, description.arg(RCErr->Scale1Y()->Caption(),
-                                                    FormatFixed(1, 2, PercentError(FunctionIndex(), width))));
+                                                    FormatFixed(1, 2, PercentErrorOfSum(FunctionIndex(), sum_))));
 }
 
 void TForm1::SBExitClick()

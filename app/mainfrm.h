@@ -98,4 +98,6 @@ private:
     QButtonGroup* functionButtons_ = nullptr;
     bool shown_ = false;
     bool showAbout_ = false;
+    // The left sum the sum chart shows; the displays and the accessible texts read it.
+    double sum_ = 0;
 };

@@ -101,33 +101,32 @@ void SetUpErrorChart(TGraphPane& chart)
 
 double DrawSumPlot(TGraphPane& chart, int function, double width)
 {
-    chart.SuppressPaint(true);
+    const TGraphPane::TPaintHold hold(chart);
     chart.ClearGraf();
     function = std::clamp(function, 0, FuncCount - 1);
     const TPlotRange& range = FuncPlotRange[size_t(function)];
     chart.SetRange(1, range.XLow, range.YLow, range.XHigh, range.YHigh);
     chart.SetFillColor(SliceFill);
     const double top = chart.Scale1Y()->RangeHigh();
-    double sum = 0;
-    ForEachLeftSlice(function, width, chart.Scale1X()->RangeLow(), chart.Scale1X()->RangeHigh(),
-                     [&](double x, double xEnd, double height) {
-                         chart.SetDataColor(SliceOutline);
-                         chart.Rectangle(x, 0, xEnd, height);
-                         sum += height * (xEnd - x);
-                         chart.SetDataColor(GuideLine);
-                         chart.Line(x, top, x, height);
-                     });
+    const double sum = LeftSum(function, width, chart.Scale1X()->RangeLow(), chart.Scale1X()->RangeHigh(),
+                               [&](double x, double xEnd, double height) {
+                                   chart.SetDataColor(SliceOutline);
+                                   chart.Rectangle(x, 0, xEnd, height);
+                                   chart.SetDataColor(GuideLine);
+                                   chart.Line(x, top, x, height);
+                               });
     chart.SetLineWidth(2);
     chart.SetDataColor(Curve);
     DrawCurve(chart, function);
     chart.SetLineWidth(1);
-    chart.SuppressPaint(false);
+    // Painted once, when the hold ends.
+    chart.Paint();
     return sum;
 }
 
 void DrawErrorPlot(TGraphPane& chart, const TGraphPane& sumChart, int function, int position)
 {
-    chart.SuppressPaint(true);
+    const TGraphPane::TPaintHold hold(chart);
     function = std::clamp(function, 0, FuncCount - 1);
     const TErrorRange& range = FuncErrorRange[size_t(function)];
     chart.SetRange(1, 0, range.YLow, MaxSliceWidth, range.YHigh);
@@ -138,5 +137,5 @@ void DrawErrorPlot(TGraphPane& chart, const TGraphPane& sumChart, int function, 
     for (int width = MinSliceWidth; width <= MaxSliceWidth; ++width)
         chart.DrawTo(width, PercentError(function, width, low, high));
     chart.MoveCrossHairX(1, position);
-    chart.SuppressPaint(false);
+    chart.Paint();
 }

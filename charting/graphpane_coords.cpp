@@ -195,6 +195,8 @@ void TCustomGraphPane::AfterGeometryChange()
 
 void TCustomGraphPane::SetMargin(int& margin, int value)
 {
+    if (margin == value)
+        return;
     margin = value;
     AfterGeometryChange();
 }

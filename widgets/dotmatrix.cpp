@@ -222,13 +222,18 @@ void TDotMatrix::RestartTimer()
         throw EQLBDotMatrixError("Component \"" + objectName().toStdString() + "\": no timer available");
 }
 
+TDotMatrix::TGlyphColumns TDotMatrix::GlyphColumns(uint8_t code) const
+{
+    if (proportional_)
+        return {dotFont_->LeftCol[code], dotFont_->RightCol[code]};
+    return {0, dotFont_->CellWidth - 1};
+}
+
 int TDotMatrix::TextWidthOf(const QString& text) const
 {
     int columns = 0;
-    for (QChar character : text) {
-        const uint8_t code = CodeOf(character);
-        columns += proportional_ ? dotFont_->RightCol[code] - dotFont_->LeftCol[code] + 2 : dotFont_->CellWidth + 1;
-    }
+    for (QChar character : text)
+        columns += GlyphColumns(CodeOf(character)).Advance();
     return columns * Pitch();
 }
 
@@ -333,19 +338,18 @@ void TDotMatrix::Paint()
     blankColumn(x);
     for (QChar character : text_) {
         const uint8_t code = CodeOf(character);
-        const int first = proportional_ ? dotFont_->LeftCol[code] : 0;
-        const int last = proportional_ ? dotFont_->RightCol[code] : dotFont_->CellWidth - 1;
+        const TGlyphColumns glyph = GlyphColumns(code);
         // Dots beyond the right edge would only cost time.
         if (x < w)
             for (int row = 0; row < dotFont_->CellHeight; ++row) {
                 const uint32_t bits = dotFont_->Rows[code][size_t(row)];
-                for (int column = first; bits && column <= last; ++column)
+                for (int column = glyph.First; bits && column <= glyph.Last; ++column)
                     if (bits & (1u << column)) {
-                        const int dx = x + (column - first) * p, dy = y0 + row * p;
+                        const int dx = x + (column - glyph.First) * p, dy = y0 + row * p;
                         dots.push_back({dx, dy, dx + dotSize_, dy + dotSize_});
                     }
             }
-        x += (last - first + 2) * p;
+        x += glyph.Advance() * p;
         blankColumn(x);
     }
     canvas.Brush() = TBrush{colorLabBakG_, bsSolid};

@@ -145,6 +145,13 @@ protected:
 
 private:
     int Pitch() const { return dotSize_ + dotSpacing_; }
+    // The dot columns a character shows, and its advance in columns: its
+    // columns and one blank one.
+    struct TGlyphColumns {
+        int First, Last;
+        int Advance() const { return Last - First + 2; }
+    };
+    TGlyphColumns GlyphColumns(uint8_t code) const;
     int FrameInset() const;
     void Recenter();
     void FitHeight();

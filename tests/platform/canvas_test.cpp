@@ -2,6 +2,7 @@
 #include "support/picture.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace {
 
@@ -57,6 +58,43 @@ TEST_F(CanvasTest, LinesFarOffTheImageDrawOnlyTheirVisiblePart)
     Canvas().MoveTo(3, -2000000000);
     Canvas().LineTo(3, 2000000000);
     EXPECT_EQ(Drawn(), (Picture{"...#....", "...#....", "########", "...#....", "...#....", "...#...."}));
+}
+
+// Only the visible part of a line is walked. Whatever the angle and offset at
+// which it comes in from far outside, and whether it ends outside or inside,
+// it must show exactly the pixels of the whole line drawn into an image large
+// enough to hold all of it, cropped: pattern phase and wide pen included.
+TEST(CanvasLineClipTest, LinesFromFarOutsideShowTheirWholeLineCropped)
+{
+    constexpr int size = 24, far = 600;
+    const TRect crop{far, far, far + size, far + size};
+    TBitmap whole(size + 2 * far, size + 2 * far), clipped(size, size);
+    const TPen pens[] = {{clBlack, 1, psSolid, pmCopy}, {clBlack, 1, psDash, pmCopy}, {clBlack, 3, psSolid, pmCopy}};
+    for (const TPen& pen : pens)
+        for (int degrees = 0; degrees < 360; degrees += 5)
+            for (int offset = -15; offset <= 15; offset += 5)
+                for (bool endsInside : {false, true}) {
+                    const double angle = degrees * M_PI / 180, c = std::cos(angle), s = std::sin(angle);
+                    // From the image's centre: out along the angle, across by the offset.
+                    auto point = [&](double along) {
+                        return TPoint{int(std::lround(size / 2.0 + along * c - offset * s)),
+                                      int(std::lround(size / 2.0 + along * s + offset * c))};
+                    };
+                    const TPoint from = point(far - 20), to = endsInside ? point(3) : point(20 - far);
+                    clipped.SetSize(0, 0), clipped.SetSize(size, size);
+                    whole.Canvas().Brush() = TBrush{clWhite, bsSolid};
+                    whole.Canvas().FillRect(crop);
+                    for (auto [bitmap, shift] : {std::pair{&clipped, 0}, std::pair{&whole, far}}) {
+                        bitmap->Canvas().Pen() = pen;
+                        bitmap->Canvas().Brush() = TBrush{clWhite, bsClear};
+                        bitmap->Canvas().MoveTo(from.X + shift, from.Y + shift);
+                        bitmap->Canvas().LineTo(to.X + shift, to.Y + shift);
+                    }
+                    ASSERT_EQ(PictureOf(clipped.Image(), Colors),
+                              PictureOf(whole.Image().copy(far, far, size, size), Colors))
+                        << "pen width " << pen.Width << " style " << int(pen.Style) << ", " << degrees
+                        << " degrees, offset " << offset << (endsInside ? ", ending inside" : "");
+                }
 }
 
 TEST_F(CanvasTest, RectangleOutlinesWithThePenAndFillsWithTheBrushRightAndBottomExclusive)

@@ -1,8 +1,9 @@
 #include "widgets/numpanel.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
+#include <clocale>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -95,18 +96,37 @@ TEST(NumberTextTest, WholeDegreesBeyondAnyIntegerShowTheIndicator)
         }
 }
 
+// The C library writes its numbers with the separator of the process's numeric
+// locale; the label's Comma setting decides alone, under a locale with a
+// decimal comma too.
 TEST(NumberTextTest, CommaDoesNotDependOnTheLocale)
 {
-    TNumberFormat format;
-    format.DisplayType = dtFixP;
-    for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::German)}) {
-        QLocale::setDefault(locale);
+    struct TRestore {
+        std::string name = std::setlocale(LC_NUMERIC, nullptr);
+        ~TRestore() { std::setlocale(LC_NUMERIC, name.c_str()); }
+    } restore;
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is missing; scripts/setup.sh generates it";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    const struct {
+        TDisplay type;
+        int precision;
+        double value;
+        const char* withDot;
+    } cases[] = {
+        {dtFixP, 1, 1.5, "1.5"},     {dtFloat, 3, 1.5, "1.5"}, {dtExp, 1, 1234.5, "1.2e+03"},
+        {dtDeg, 1, 1.5, "1.5\u00B0"}, {dtDegMin, 1, 12.5, "12\u00B0 30.0'"},
+        {dtDegMinSec, 1, 12.5125, "12\u00B0 30' 45.0\""},
+    };
+    for (const auto& c : cases) {
+        TNumberFormat format;
+        format.DisplayType = c.type;
+        format.Precision = c.precision;
+        const QString withDot = QString::fromUtf8(c.withDot);
+        EXPECT_EQ(NumberText(format, c.value), withDot) << int(c.type);
         format.Comma = true;
-        EXPECT_EQ(NumberText(format, 3.14159), "3,14");
-        format.Comma = false;
-        EXPECT_EQ(NumberText(format, 3.14159), "3.14");
+        EXPECT_EQ(NumberText(format, c.value), QString(withDot).replace('.', ',')) << int(c.type);
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(NumberTextTest, NumbersThatAreNotFiniteShowTheIndicator)
