@@ -18,7 +18,9 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
+#include <array>
 
 namespace {
 
@@ -197,6 +199,41 @@ TEST_F(MainWindowTest, BothChartsDrawTheCataloguesNumbers)
     ClickFunction(1);
     EXPECT_EQ(ItemsOf(*form.RC1, TGraphItem::Line).back().Y2, 80);
     EXPECT_EQ(FormatFixed(1, 4, ItemsOf(*form.RCErr, TGraphItem::DrawTo)[49].Y1), "-3.8889");
+}
+
+// The ranges and colours of the lesson, stated here rather than read from the
+// catalogue's tables, so that a changed number there shows.
+TEST_F(MainWindowTest, EachFunctionHasTheLessonsRangesAndAnErrorCurveFromTheOrigin)
+{
+    const struct {
+        double yHigh, errorLow, errorHigh;
+    } lesson[] = {{10, -10, 10}, {100, -20, 0}, {100, 0, 20}, {760, -8, 8}, {2000, -20, 0}};
+    for (int function = 0; function < FuncCount; ++function) {
+        ClickFunction(function);
+        const auto& expected = lesson[function];
+        const DIdivaProps &x = *form.RC1->Scale1X(), &y = *form.RC1->Scale1Y();
+        EXPECT_EQ((std::array{x.RangeLow(), x.RangeHigh(), y.RangeLow(), y.RangeHigh()}),
+                  (std::array{0.0, 1000.0, 0.0, expected.yHigh}))
+            << "function chart, function " << function;
+        const DIdivaProps &widths = *form.RCErr->Scale1X(), &percents = *form.RCErr->Scale1Y();
+        EXPECT_EQ((std::array{widths.RangeLow(), widths.RangeHigh(), percents.RangeLow(), percents.RangeHigh()}),
+                  (std::array{0.0, 200.0, expected.errorLow, expected.errorHigh}))
+            << "error chart, function " << function;
+        const TDisplayList& curve = form.RCErr->Items();
+        ASSERT_EQ(curve.Count(), 201);
+        EXPECT_EQ(curve[0].ItemKind, TGraphItem::MoveTo);
+        EXPECT_EQ(curve[0].X1, 0);
+        EXPECT_EQ(curve[0].Y1, 0) << "the error curve starts at (0, 0)";
+        for (int i = 0; i < curve.Count(); ++i)
+            ASSERT_EQ(curve[i].Color, clRed) << "error curve item " << i;
+    }
+}
+
+TEST_F(MainWindowTest, TheExitButtonClosesTheWindow)
+{
+    ASSERT_TRUE(form.isVisible());
+    form.SBExit->click();
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST(MainWindowStartTest, ChartsPaintFirstWhenTheWindowIsShown)

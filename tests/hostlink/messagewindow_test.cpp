@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -149,6 +151,48 @@ TEST_F(MessageWindowTest, BadFramesAreDroppedWithoutDelivery)
     EXPECT_EQ(TCopyDataFrame::Decode(TCopyDataFrame{3, 4, QByteArray(8, 'y')}.Encode(), decoded),
               TCopyDataFrame::Status::Complete);
     EXPECT_EQ(decoded.Code, 4u);
+}
+
+// The limit is on the block: exactly 64 MiB (67108864 bytes) is delivered and
+// answered, one byte more is dropped unread.
+TEST_F(MessageWindowTest, ABlockOfExactly64MiBIsDeliveredOneByteMoreIsNot)
+{
+    constexpr uint32_t limit = 67108864;
+    qsizetype delivered = -1;
+    TMessageWindow window("C", "N", [&](TWindowHandle, uint32_t, const QByteArray& block) {
+        delivered = block.size();
+        return 7;
+    });
+    for (uint32_t size : {limit, limit + 1}) {
+        delivered = -1;
+        const QByteArray frame = TCopyDataFrame{1, 2, QByteArray(qsizetype(size), 'b')}.Encode();
+        const int fd = Connect(window.Handle());
+        // The frame is far larger than the socket's buffer: it goes from a
+        // thread of its own while this one lets the window read.
+        std::atomic<bool> done = false;
+        int32_t answer = 0;
+        ssize_t answered = -1;
+        std::thread sender([&] {
+            if (send(fd, frame.constData(), size_t(frame.size()), MSG_NOSIGNAL) == frame.size())
+                answered = read(fd, &answer, sizeof answer);
+            done = true;
+        });
+        QElapsedTimer timer;
+        timer.start();
+        while (!done && timer.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        shutdown(fd, SHUT_RDWR);
+        sender.join();
+        close(fd);
+        if (size == limit) {
+            EXPECT_EQ(delivered, qsizetype(limit));
+            EXPECT_EQ(answered, 4);
+            EXPECT_EQ(answer, 7);
+        } else {
+            EXPECT_EQ(delivered, -1) << "64 MiB + 1 is refused";
+            EXPECT_LE(answered, 0) << "closed without an answer";
+        }
+    }
 }
 
 TEST_F(MessageWindowTest, AHungReceiverMakesTheSendFailAfterTheTimeLimit)

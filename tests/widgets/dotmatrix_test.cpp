@@ -1,7 +1,11 @@
 #include "platform/dialogs.h"
+#include "support/picture.h"
 #include "widgets/dotmatrix.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -69,17 +73,55 @@ TEST_F(DotMatrixTest, RepaintsOnlyOnChangeExceptScrollLoop)
     EXPECT_EQ(display->PaintCount(), paints + 2);
 }
 
-TEST_F(DotMatrixTest, BuiltInFontHasTheDisplaysDigits)
+// The dot grid the display shows from PosX on: one character per dot column,
+// '#' for a lit dot. Pitch 4: dot (column c, row r) covers x PosX + 4c ..
+// PosX + 4c + 2 and y 1 + 4r .. 3 + 4r.
+Picture DotsShown(const TDotMatrix& display, int columns)
+{
+    Picture rows;
+    for (int row = 0; row < 12; ++row) {
+        std::string dots;
+        for (int column = 0; column < columns; ++column)
+            dots += display.Image().Canvas().Pixels(display.PosX() + 4 * column + 1, 4 * row + 2) == clLime ? '#' : '.';
+        rows.push_back(dots);
+    }
+    return rows;
+}
+
+// The glyphs as the lesson's displays show them, drawn by hand: rows 1 to 9
+// of the 12, the digits five dots wide, the full stop one.
+const std::map<char, Picture> HandDrawn = {
+    {'2', {".###.", "#...#", "....#", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
+    {'3', {".###.", "#...#", "....#", "....#", "..##.", "....#", "....#", "#...#", ".###."}},
+    {'4', {"...#.", "..##.", "..##.", ".#.#.", ".#.#.", "#..#.", "#####", "...#.", "..###"}},
+    {'5', {"#####", "#....", "#....", "#....", "####.", "....#", "....#", "#...#", ".###."}},
+    {'6', {"..##.", ".#...", "#....", "#....", "####.", "#...#", "#...#", "#...#", ".###."}},
+    {'7', {"#####", "#...#", "....#", "...#.", "...#.", "..#..", "..#..", ".#...", ".#..."}},
+    {'.', {".", ".", ".", ".", ".", ".", ".", ".", "#"}},
+};
+
+// Every character in its own columns, each followed by one blank column.
+TEST_F(DotMatrixTest, AreaTextsShowEachGlyphInItsColumns)
+{
+    for (const char* text : {"432.5", "7277.6"}) {
+        Picture expected(12);
+        for (const char* c = text; *c; ++c) {
+            const Picture& glyph = HandDrawn.at(*c);
+            for (size_t row = 0; row < 12; ++row)
+                expected[row] += (row >= 1 && row <= 9 ? glyph[row - 1] : std::string(glyph[0].size(), '.')) + '.';
+        }
+        for (std::string& row : expected)
+            row += "..."; // and nothing after the text
+        display->SetText(text);
+        EXPECT_EQ(DotsShown(*display, int(expected[0].size())), expected) << text;
+    }
+}
+
+TEST_F(DotMatrixTest, BuiltInFontWidthsAndUnassignedCodes)
 {
     const TDotFont& font = display->DotFont();
     EXPECT_EQ(font.CellWidth, 7);
     EXPECT_EQ(font.CellHeight, 12);
-    const uint32_t four[] = {0x00, 0x10, 0x18, 0x18, 0x14, 0x14, 0x12, 0x3E, 0x10, 0x38, 0x00, 0x00};
-    for (int row = 0; row < 12; ++row)
-        EXPECT_EQ(font.Rows['4'][size_t(row)], four[row]) << row;
-    EXPECT_EQ(font.LeftCol['.'], 3);
-    EXPECT_EQ(font.RightCol['.'], 3);
-    EXPECT_EQ(font.Rows['.'][9], 0x08u);
     EXPECT_EQ(font.LeftCol[' '], 0);
     EXPECT_EQ(font.RightCol['+'], 6);
     EXPECT_EQ(font.Rows[10][5], 0u) << "codes below 32 have no dots";
@@ -126,6 +168,61 @@ TEST_F(DotMatrixTest, LoweredFrameLines)
     EXPECT_EQ(Pixel(w / 2, h - 1), clWhite);
 }
 
+// The other frames, at the middle of each side: outer and inner line.
+TEST_F(DotMatrixTest, RaisedSimpleEmbossedAndEngravedFrames)
+{
+    display->SetText("");
+    const TPoint top{85, 0}, topInner{85, 1}, right{169, 24}, rightInner{168, 24}, bottom{85, 48}, bottomInner{85, 47};
+    const struct {
+        TFrameStyle style;
+        std::vector<std::pair<TPoint, TColor>> pixels;
+    } cases[] = {
+        {fsRaised, {{top, clGray}, {topInner, clWhite}, {right, clBlack}, {rightInner, clGray}, {bottom, clBlack}, {bottomInner, clGray}}},
+        {fsEmbossed, {{top, clWhite}, {topInner, clGray}, {right, clGray}, {rightInner, clWhite}, {bottom, clGray}, {bottomInner, clWhite}}},
+        {fsEngraved, {{top, clGray}, {topInner, clWhite}, {right, clWhite}, {rightInner, clGray}, {bottom, clWhite}, {bottomInner, clGray}}},
+        {fsSimple, {{top, clGray}, {right, clGray}, {bottom, clGray}, {{0, 24}, clGray}}},
+    };
+    for (const auto& c : cases) {
+        display->SetFrameStyle(c.style);
+        for (const auto& [point, color] : c.pixels)
+            EXPECT_EQ(Pixel(point.X, point.Y), color) << "style " << int(c.style) << " at " << point.X << "," << point.Y;
+    }
+}
+
+TEST(DotMatrixDefaultsTest, DefaultsAndWhatAssignCopies)
+{
+    QWidget window;
+    TDotMatrix display(&window), source(&window);
+    EXPECT_EQ(display.size(), QSize(400, 68));
+    EXPECT_EQ(display.Text(), "Text");
+    EXPECT_EQ(std::tuple(display.DotSize(), display.DotSpacing(), display.PosX(), display.PosY()), std::tuple(3, 1, 1, 1));
+    EXPECT_EQ(std::tuple(display.ColorDotOn(), display.ColorDotOff(), display.ColorLabBakG()),
+              std::tuple(clLime, TColor(0x404040), clBlack));
+    EXPECT_EQ(std::tuple(display.ColorScheme(), display.FrameStyle(), display.CharBlockMode(), display.ScrollMode()),
+              std::tuple(csBWG, fsLowered, rdbmOn, rdsmOff));
+    EXPECT_EQ(std::tuple(display.Proportional(), display.AutoCenter(), display.AutoHeight(), display.ScrollLoop()),
+              std::tuple(true, false, false, true));
+    EXPECT_EQ(std::tuple(display.ScrollInterval(), display.ScrollIncrement()), std::tuple(100, 1));
+    EXPECT_EQ(display.Font().Name, "default");
+    EXPECT_FALSE(display.TimerActive());
+
+    source.SetFrameStyle(fsRaised);
+    source.SetText("12.5");
+    source.SetColorLabBakG(clNavy);
+    source.SetColorDotOn(clRed);
+    source.SetColorDotOff(clYellow);
+    source.SetColorScheme(csSystem);
+    source.SetDotSize(5);
+    const int paints = display.PaintCount();
+    display.Assign(&source);
+    EXPECT_EQ(display.PaintCount(), paints + 1);
+    EXPECT_EQ(std::tuple(display.FrameStyle(), display.Text(), display.ColorLabBakG(), display.ColorDotOn()),
+              std::tuple(fsRaised, QString("12.5"), clNavy, clRed));
+    EXPECT_EQ(std::tuple(display.ColorScheme(), display.FrameShadowColor(), display.FrameHighlightColor()),
+              std::tuple(csSystem, clBtnShadow, clBtnHighlight));
+    EXPECT_EQ(std::tuple(display.ColorDotOff(), display.DotSize()), std::tuple(TColor(0x404040), 3)) << "not copied";
+}
+
 TEST_F(DotMatrixTest, ScrollsInFourDirectionsAndLoops)
 {
     display->SetText("12");
@@ -165,13 +262,44 @@ TEST_F(DotMatrixTest, ScrollsInFourDirectionsAndLoops)
     EXPECT_EQ(display->ScrollOffsetY(), -200) << "without the loop the text does not come back";
 }
 
+// Every text draws as the glyphs the display has: control characters as the
+// blank of the space, characters outside Windows-1252 as "?", and a text far
+// too long for the display as far as the display reaches.
 TEST_F(DotMatrixTest, AnyTextDraws)
 {
-    for (const QString& text : {QString(), QString("\x01\x1f\t"), QString("Ω≠€"), QString(20000, 'W')}) {
+    display->SetAutoCenter(false);
+    display->SetPosX(13); // a "W" every 24 pixels: the last one shown is cut by the frame
+    auto picture = [&](const QString& text) {
         display->SetText(text);
-        EXPECT_EQ(display->Image().Width(), 170);
-    }
-    EXPECT_EQ(display->TextWidthOf("Ω"), display->TextWidthOf("?")) << "characters outside Windows-1252";
+        return display->Image().Image().copy();
+    };
+    const struct {
+        QString text, drawnAs;
+    } cases[] = {
+        {QString("\x01\x1f\t"), QString("   ")},
+        {QString::fromUtf8("\u03A9\u2260\u20AC"), QString::fromUtf8("??\u20AC")},
+        {QString(20000, 'W'), QString(8, 'W')},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(picture(c.text), picture(c.drawnAs)) << c.drawnAs.toStdString();
+    auto lit = [&](const QString& text) {
+        const QImage image = picture(text);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (QRgbToColor(image.pixel(x, y)) == clLime)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(lit(QString())) << "no text, no dots";
+    EXPECT_FALSE(lit("   ")) << "nor spaces";
+    EXPECT_TRUE(lit(QString::fromUtf8("\u20AC")));
+    EXPECT_TRUE(lit("?"));
+    picture(QString(20000, 'W'));
+    bool litNearTheEdge = false;
+    for (int x = 157; x < 168; ++x)
+        litNearTheEdge |= Pixel(x, 4 * 5 + 2) == clLime;
+    EXPECT_TRUE(litNearTheEdge) << "the cut glyph shows its visible part";
+    EXPECT_EQ(display->TextWidthOf("\u03A9"), display->TextWidthOf("?")) << "characters outside Windows-1252";
     EXPECT_EQ(display->TextWidthOf("\x01"), display->TextWidthOf(" "));
 }
 

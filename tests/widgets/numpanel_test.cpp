@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <clocale>
+#include <tuple>
+#include <vector>
 #include <limits>
 #include <string>
 
@@ -231,6 +233,85 @@ TEST_F(NumPanelTest, LoweredFieldFrame)
     EXPECT_EQ(canvas.Pixels(93, 5), clBlack) << "inner line, dark";
     EXPECT_EQ(canvas.Pixels(120, 23), clWhite) << "outer line, light";
     EXPECT_EQ(canvas.Pixels(92, 5), clGray) << "the rectangle in the shadow colour";
+}
+
+TEST_F(NumPanelTest, TheOtherFieldFrames)
+{
+    label->SetColorLabBakG(clYellow);
+    const TPoint innerLeft{93, 5}, innerTop{120, 1}, outerBottom{120, 23}, outerRight{144, 10}, box{92, 5};
+    const struct {
+        TFrameStyle style;
+        std::vector<std::pair<TPoint, TColor>> pixels;
+    } cases[] = {
+        {fsRaised, {{innerLeft, clWhite}, {innerTop, clWhite}, {outerBottom, clBlack}, {outerRight, clBlack}, {box, clGray}}},
+        {fsEmbossed, {{innerLeft, clGray}, {outerBottom, clGray}, {box, clWhite}}},
+        {fsEngraved, {{innerLeft, clWhite}, {outerBottom, clWhite}, {box, clGray}}},
+        {fsSimple, {{box, clGray}, {{120, 23}, clGray}, {{143, 10}, clGray}, {innerLeft, clYellow}}},
+        {fsNone, {{box, clYellow}, {{120, 23}, clYellow}}},
+    };
+    for (const auto& c : cases) {
+        label->SetFrameStyle(c.style);
+        for (const auto& [point, color] : c.pixels)
+            EXPECT_EQ(label->Image().Canvas().Pixels(point.X, point.Y), color)
+                << "style " << int(c.style) << " at " << point.X << "," << point.Y;
+    }
+}
+
+TEST(NumPanelDefaultsTest, DefaultsAndWhatAssignCopies)
+{
+    QWidget window;
+    TNumPanel label(&window), source(&window);
+    EXPECT_EQ(label.size(), QSize(160, 28));
+    EXPECT_EQ(std::tuple(label.Value(), label.DisplayType(), label.Precision(), label.Comma(), label.ForcePlusSign(),
+                         label.Empty()),
+              std::tuple(0.0, dtFixP, 2, false, false, false));
+    EXPECT_EQ(std::tuple(label.OverflowIndicator(), label.StateText(), label.DTFormat(), label.LeftText(), label.RightText()),
+              std::tuple(QString("*********"), QString("undefined"), QString("mmm-dd, yyyy"), QString(), QString()));
+    EXPECT_EQ(std::tuple(label.LeftTextAlignment(), label.RightTextAlignment(), label.Alignment(), label.LeftSpace(),
+                         label.LabelWidth()),
+              std::tuple(taRightJustify, taLeftJustify, taCenter, 35, 80));
+    EXPECT_EQ(std::tuple(label.ColorLabBakG(), label.ColorLabText(), label.ColorOutBakG(), label.ColorOutText(),
+                         label.ColorScheme(), label.FrameStyle()),
+              std::tuple(clBtnFace, clBlack, clBtnFace, clBlack, csBWG, fsLowered));
+
+    source.SetLeftSpace(40);
+    source.SetEmpty(true);
+    source.SetLabelWidth(60);
+    source.SetPrecision(4);
+    source.SetLeftText("a");
+    source.SetRightText("b");
+    source.SetFrameStyle(fsRaised);
+    source.SetAlignment(taLeftJustify);
+    source.SetRightTextAlignment(taCenter);
+    source.SetLeftTextAlignment(taCenter);
+    source.SetOverflowIndicator("#");
+    source.SetValue(3.5);
+    source.SetStateText("on");
+    source.SetColorLabBakG(clRed);
+    source.SetColorLabText(clBlue);
+    source.SetColorOutBakG(clYellow);
+    source.SetColorOutText(clNavy);
+    source.SetColorScheme(csSystem);
+    source.SetDisplayType(dtExp);
+    source.SetComma(true);
+    source.SetForcePlusSign(true);
+    source.SetDTFormat("yyyy");
+    const int paints = label.PaintCount();
+    label.Assign(&source);
+    EXPECT_EQ(label.PaintCount(), paints + 1);
+    EXPECT_EQ(std::tuple(label.LeftSpace(), label.Empty(), label.LabelWidth(), label.Precision(), label.LeftText(),
+                         label.RightText(), label.FrameStyle()),
+              std::tuple(40, true, 60, 4, QString("a"), QString("b"), fsRaised));
+    EXPECT_EQ(std::tuple(label.Alignment(), label.RightTextAlignment(), label.LeftTextAlignment(),
+                         label.OverflowIndicator(), label.Value(), label.StateText(), label.DisplayType()),
+              std::tuple(taLeftJustify, taCenter, taCenter, QString("#"), 3.5, QString("on"), dtExp));
+    EXPECT_EQ(std::tuple(label.ColorLabBakG(), label.ColorLabText(), label.ColorOutBakG(), label.ColorOutText()),
+              std::tuple(clRed, clBlue, clYellow, clNavy));
+    EXPECT_EQ(std::tuple(label.ColorScheme(), label.FrameShadowColor(), label.FrameHighlightColor()),
+              std::tuple(csSystem, clBtnShadow, clBtnHighlight));
+    EXPECT_EQ(std::tuple(label.Comma(), label.ForcePlusSign(), label.DTFormat()),
+              std::tuple(false, false, QString("mmm-dd, yyyy")))
+        << "not copied";
 }
 
 } // namespace
