@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -228,6 +229,48 @@ TEST_F(WithHostTest, ASecondCopyHandsItsCommandLineToTheFirstAndEnds)
     EXPECT_EQ(first.readLine().trimmed(), "params " CLIENT_PROGRAM "|second|--x");
     first.kill();
     first.waitForFinished();
+}
+
+// A host of the test's own, in this process, whose answers the test chooses.
+class OwnHostTest : public DemonClientTest {
+protected:
+    TMessageWindow host{"ThisIsTheMentanoServerComponentWindowClasst", "ThisIsTheMentanoServerComponentWindowt",
+                        [this](TWindowHandle sender, uint32_t code, const QByteArray& block) {
+                            if (code == dmFetchFile)
+                                SendCopyData(host.Handle(), sender, dmReply, block.left(8) + fetchAnswer);
+                            return 0;
+                        }};
+    QByteArray fetchAnswer;
+};
+
+// The flag decides: bytes after a flag 0 are no file.
+TEST_F(OwnHostTest, AFetchAnswerIsAFileOnlyWhenItsFlagIsSet)
+{
+    TkdbDemonClient link(&owner, {"/x/quadrilo", "/serverhandle=t"});
+    ASSERT_EQ(link.ServerEntity.Handle, host.Handle());
+    fetchAnswer = QByteArray("\0bytes", 6);
+    EXPECT_FALSE(link.FetchFile("lesson.txt")) << "flag 0 followed by bytes";
+    fetchAnswer = QByteArray("\0", 1);
+    EXPECT_FALSE(link.FetchFile("lesson.txt"));
+    fetchAnswer = QByteArray("\1bytes", 6);
+    const std::unique_ptr<QBuffer> file = link.FetchFile("lesson.txt");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->readAll(), "bytes");
+}
+
+// A message with a code the link does not handle itself goes to OnGotAMessage.
+TEST_F(OwnHostTest, OtherMessagesReachTheGenericEvent)
+{
+    TkdbDemonClient link(&owner, {"/x/quadrilo", "/serverhandle=t"});
+    std::vector<std::pair<uint32_t, QByteArray>> got;
+    link.OnGotAMessage = [&](QObject* sender, TMentanoMessageStream& message) {
+        EXPECT_EQ(sender, &link);
+        got.emplace_back(message.Code, message.ReadRest());
+    };
+    const QByteArray stamp(8, '\0');
+    for (uint32_t code : {dmQueryText, 5000u})
+        ASSERT_TRUE(SendCopyData(host.Handle(), link.WindowHandle(), code, stamp + "payload"));
+    EXPECT_EQ(got, (std::vector<std::pair<uint32_t, QByteArray>>{{dmQueryText, "payload"}, {5000u, "payload"}}));
 }
 
 TEST_F(DemonClientTest, WithoutAHostASecondCopyJustEnds)

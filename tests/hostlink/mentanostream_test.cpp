@@ -1,6 +1,9 @@
 #include "hostlink/talverademon.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -98,6 +101,30 @@ TEST(MentanoStreamTest, StampsCountMillisecondsAndDaysFromYearOne)
     EXPECT_EQ(StampDate(QDate(2000, 1, 1)), 730120);
     EXPECT_EQ(MessageCodeName(4101), "dmParams");
     EXPECT_EQ(MessageCodeName(5000), "5000");
+}
+
+// The codes on the wire are the ones the page for host authors gives, each
+// under its name: hosts written from that page must understand us.
+TEST(MessageCodeTest, EveryCodeIsTheOneOfTheHostProtocolPage)
+{
+    QFile page(QStringLiteral(QUADRILO_SOURCE_DIR "/docs/hostlink.md"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly | QIODevice::Text));
+    std::map<QString, uint32_t> documented;
+    const QRegularExpression row(QStringLiteral("^\\| (dm\\w+) \\| (\\d+) \\|"));
+    while (!page.atEnd()) {
+        const QRegularExpressionMatch match = row.match(QString::fromUtf8(page.readLine()));
+        if (match.hasMatch())
+            documented[match.captured(1)] = match.captured(2).toUInt();
+    }
+    const std::map<QString, uint32_t> ours = {
+        {"dmQuit", dmQuit},           {"dmReply", dmReply},         {"dmRegister", dmRegister},
+        {"dmUnregister", dmUnregister}, {"dmFindEntity", dmFindEntity}, {"dmParams", dmParams},
+        {"dmExecute", dmExecute},     {"dmFetchFile", dmFetchFile}, {"dmQueryPath", dmQueryPath},
+        {"dmQueryText", dmQueryText}, {"dmQueryValue", dmQueryValue},
+    };
+    EXPECT_EQ(documented, ours);
+    for (const auto& [name, code] : documented)
+        EXPECT_EQ(MessageCodeName(code), name);
 }
 
 } // namespace
