@@ -396,7 +396,10 @@ TEST(AxisDescriptionTest, SettersValidateTheirValues)
     EXPECT_EQ(scale.RangeLow(), -1.5);
     EXPECT_EQ(scale.RangeHigh(), 2.5);
     EXPECT_EQ(changes, 1);
-    scale.SetMinRange(1e-200);
+    for (double ignored : {1e-200, 1e-100, 0.0, -1.0}) {
+        scale.SetMinRange(ignored);
+        EXPECT_EQ(scale.MinRange(), 4) << ignored << " is ignored";
+    }
     scale.SetMinRange(1e-10);
     EXPECT_EQ(scale.MinRange(), 1e-10);
     EXPECT_EQ(changes, 1) << "a MinRange that leaves the range alone raises nothing";
@@ -483,10 +486,16 @@ TEST_F(GraphPaneTest, EachChangePaintsOnceAndNoChangeNotAtAll)
         {"ChartColor as it is", [](TGraphPane& c) { c.SetChartColor(c.ChartColor()); }, 0},
         {"date format as it is", [](TGraphPane& c) { c.Scale1X()->DateFormat()->SetMonthName(true); }, 0},
         {"Isometric as it is", [](TGraphPane& c) { c.SetIsometric(false); }, 0},
+        {"margins as they are", [](TGraphPane& c) {
+             c.SetMarginLeft(c.MarginLeft()), c.SetMarginRight(c.MarginRight());
+             c.SetMarginTop(c.MarginTop()), c.SetMarginBottom(c.MarginBottom());
+         }, 0},
+        {"ShadowWidth as it is", [](TGraphPane& c) { c.SetShadowWidth(c.ShadowWidth()); }, 0},
         {"DecPlaces", [](TGraphPane& c) { c.Scale1Y()->SetDecPlaces(1); }, 1},
         {"all 16 layers' ranges", [](TGraphPane& c) { c.SetRange(0, 0, 0, 5, 5); }, 1},
         {"Isometric on", [](TGraphPane& c) { c.SetIsometric(true); }, 1},
         {"margin", [](TGraphPane& c) { c.SetMarginTop(30); }, 1},
+        {"ShadowWidth", [](TGraphPane& c) { c.SetShadowWidth(c.ShadowWidth() + 1); }, 1},
         {"standard layout", [](TGraphPane& c) { c.SetStandardLayout(rcl_X2Both_Y2Both); }, 1},
     };
     for (const Case& c : cases) {

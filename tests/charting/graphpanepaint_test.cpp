@@ -2,9 +2,13 @@
 #include "charting/gridpositions.h"
 #include "charting/polylinebuffer.h"
 
+#include "charting/bakgndimg.h"
+
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -304,6 +308,57 @@ TEST_F(ChartPaintTest, BackgroundImagesAndHighlightedAreas)
     EXPECT_EQ(Pixel(60 + 7, 20 + 5), clWhite) << "one image at its natural size";
     EXPECT_EQ(Pixel(60 + 1, 20 + 1), clRed);
     QFile::remove(file);
+}
+
+// The area between x 25 .. 75 (pixels 85 .. 135) and y 4 .. 14 (pixels 160 .. 60),
+// seen at the data area's middle and at each side of it.
+TEST_F(ChartPaintTest, EveryAreaModeFillsItsPart)
+{
+    TBakGndImg& background = *chart->BackGroundImg();
+    background.SetAreaLeft(25);
+    background.SetAreaRight(75);
+    background.SetAreaTop(14);
+    background.SetAreaBottom(4);
+    background.SetAreaColor(clYellow);
+    const TPoint left{70, 110}, middle{110, 110}, right{150, 110}, top{110, 40}, bottom{110, 180}, corner{70, 40};
+    const struct {
+        TBGAreaMode mode;
+        std::vector<TPoint> filled;
+    } cases[] = {
+        {bamNone, {}},
+        {bamLeft, {left, corner}},
+        {bamRight, {right}},
+        {bamTop, {top, corner}},
+        {bamBottom, {bottom}},
+        {bamVStripe, {middle, top, bottom}},
+        {bamHStripe, {left, middle, right}},
+        {bamRect, {middle}},
+    };
+    for (const auto& c : cases) {
+        background.SetAreaMode(c.mode);
+        for (const TPoint& p : {left, middle, right, top, bottom, corner}) {
+            const bool filled = std::find(c.filled.begin(), c.filled.end(), p) != c.filled.end();
+            EXPECT_EQ(Pixel(p.X, p.Y), filled ? clYellow : clWhite) << "mode " << int(c.mode) << " at " << p.X << "," << p.Y;
+        }
+    }
+}
+
+// The points grid draws at most 1000 points, counted across the columns: with
+// one point a unit (x 0 .. 99, y 0 .. 17, the high ends left out), columns
+// x 0 .. 54 are whole (18 points each, 990), column 55 gets y 0 .. 9, and
+// nothing comes after.
+TEST_F(ChartPaintTest, ThePointsGridStopsAfter1000Points)
+{
+    chart->SetGridColor(clRed);
+    chart->SetGridDx(1);
+    chart->SetGridDy(1);
+    chart->SetGridStyle(gsPoints);
+    auto at = [&](int x, int y) { return Pixel(60 + x, 200 - 10 * y); };
+    EXPECT_EQ(at(54, 17), clRed);
+    EXPECT_EQ(at(55, 9), clRed) << "the 1000th point";
+    EXPECT_EQ(at(55, 10), clWhite);
+    EXPECT_EQ(at(56, 1), clWhite);
+    EXPECT_EQ(at(99, 17), clWhite);
 }
 
 TEST_F(ChartPaintTest, TextLabelsDrawLastToFirst)

@@ -3,6 +3,7 @@
 #include "platform/bitmap.h"
 #include "support/picture.h"
 
+#include <gmpxx.h>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
@@ -53,10 +54,33 @@ TEST(LayerTransformsTest, RoundsTheExtendedValueNotANarrowedOne)
         EXPECT_EQ(transforms.WorldToPixel(1, c.x, 0).X, c.pixel) << c.x;
 }
 
+// The pixel of x on an axis mapping low .. high onto left .. right, worked out
+// in exact rational arithmetic: left + (right - left)(x - low) / (high - low),
+// rounded to the nearest, halves to even. `undecided` when it lies so close to
+// a half that the transforms' extended precision (64-bit mantissa, a few
+// roundings) cannot tell the side: there either neighbour is right.
+struct TExactPixel {
+    long Pixel;
+    bool Undecided;
+};
+
+TExactPixel ExactPixel(int left, int right, double low, double high, double x)
+{
+    const mpq_class exact = mpq_class(left) + mpq_class(right - left) * (mpq_class(x) - mpq_class(low)) / (mpq_class(high) - mpq_class(low));
+    mpz_class whole;
+    mpz_fdiv_q(whole.get_mpz_t(), exact.get_num_mpz_t(), exact.get_den_mpz_t());
+    const mpq_class fromHalf = exact - whole - mpq_class(1, 2);
+    const bool up = sgn(fromHalf) > 0 || (sgn(fromHalf) == 0 && mpz_odd_p(whole.get_mpz_t()));
+    const double factor = (right - left) / (high - low), offset = (left * high - right * low) / (high - low);
+    const double precision = std::ldexp(std::fabs(factor * x) + std::fabs(offset) + std::abs(left) + std::abs(right), -60);
+    return {whole.get_si() + (up ? 1 : 0), std::fabs(fromHalf.get_d()) < precision};
+}
+
 // Most pixels are found in double precision; whatever the range and value, the
-// result must be the extended-precision value rounded, halves to even. The
-// sweep aims many values at a hair's breadth from a half, where the two differ.
-TEST(LayerTransformsTest, EveryPixelIsTheExtendedValueRounded)
+// result must be the exact value rounded, halves to even. The sweep aims many
+// values at a hair's breadth from a half, where a narrowed sum would round to
+// the wrong side.
+TEST(LayerTransformsTest, EveryPixelIsTheExactValueRounded)
 {
     uint64_t seed = 12345;
     auto next = [&seed] {
@@ -64,28 +88,31 @@ TEST(LayerTransformsTest, EveryPixelIsTheExtendedValueRounded)
         return double(seed >> 11) / double(1ULL << 53);
     };
     TLayerTransforms transforms;
-    int nearHalves = 0;
+    int nearHalves = 0, decided = 0;
     for (int round = 0; round < 2000; ++round) {
         const int left = int(next() * 200) - 50, right = left + 1 + int(next() * 2000);
         const double scale = std::pow(10.0, next() * 24 - 12);
         const double low = (next() - 0.5) * scale * (round % 3 == 0 ? 1e6 : 1), high = low + scale * (next() + 1e-3);
         transforms.Calc(1, {left, 0, right, 100, 3000, 120}, Range(low, high), Range(0, 1));
-        const long double factor = (long double)(right - left) / ((long double)high - low);
-        const long double offset = ((long double)left * high - (long double)right * low) / ((long double)high - low);
+        const double factor = (right - left) / (high - low), offset = (left * high - right * low) / (high - low);
         for (int i = 0; i < 50; ++i) {
             double x = low + (high - low) * (next() * 1.4 - 0.2);
             if (i % 2 == 0) {
                 // Just off the value that maps onto a half.
-                const long double half = std::floor(factor * x + offset) + 0.5L;
-                x = double((half - offset) / factor);
+                x = (std::floor(factor * x + offset) + 0.5 - offset) / factor;
                 x = i % 4 == 0 ? std::nextafter(x, 1e300) : x;
                 ++nearHalves;
             }
-            ASSERT_EQ(transforms.WorldToPixel(1, x, 0).X, RoundPixel(factor * x + offset))
+            const TExactPixel expected = ExactPixel(left, right, low, high, x);
+            if (expected.Undecided)
+                continue;
+            ++decided;
+            ASSERT_EQ(transforms.WorldToPixel(1, x, 0).X, expected.Pixel)
                 << "range " << low << " .. " << high << " onto " << left << " .. " << right << ", x " << x;
         }
     }
     EXPECT_GT(nearHalves, 10000);
+    EXPECT_GT(decided, 95000) << "the sweep decides nearly every case";
 }
 
 TEST(ItemReplayTest, DrawsShownItemsThroughTheirLayersMapping)
