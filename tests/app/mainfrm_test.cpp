@@ -102,6 +102,13 @@ TEST_F(MainWindowTest, TheScrollbarRedrawsTheSumAndMovesOnlyTheCrossHair)
     QApplication::sendEvent(form.SBarSliceWidth, &pageUp);
     EXPECT_EQ(form.SBarSliceWidth->value(), 9) << "page keys by one too";
     EXPECT_EQ(form.RLArea->Text(), FormatArea(AreaValue(LeftSum(1, 9, 0, 1000))));
+
+    // Out of sight a chart never paints, so the count above proves nothing about the curve: in sight too.
+    form.PageControl1->setCurrentIndex(1);
+    const int shownPaints = form.RCErr->PaintCount();
+    form.SBarSliceWidth->setValue(12);
+    EXPECT_EQ(form.RCErr->CrossHair1()->PosX(), 12);
+    EXPECT_EQ(form.RCErr->PaintCount(), shownPaints) << "only the crosshair moves";
 }
 
 // Once the error chart has been seen, the scrollbar still costs it nothing
