@@ -14,6 +14,8 @@ const char* const CommandLineUsage =
     "    --tab 1|2            showing the function chart (1, default) or the error chart (2)\n"
     "  --about-snapshot FILE.png  draw the About box as it shows at start-up and save it\n"
     "  --language-file FILE.itl   use this dictionary instead of the one beside the program\n"
+    "  --host                 (with the window or a picture) run as a guest of the host named by\n"
+    "                         /serverhandle=SUFFIX: register with it and take its dictionary\n"
     "  --help                 show this text\n"
     "exit status: 0 done, 1 a failure while working (cannot write, no display), 2 bad usage\n"
     "functions: 0 horizontal line, 1 increasing line, 2 decreasing line, 3 semicircle, 4 polynomial\n";
@@ -108,6 +110,8 @@ TCommandLine ParseCommandLine(const QList<QByteArray>& rawArguments)
             ok = mode(TCommandLine::AboutSnapshot) && file(result.SnapshotFile, "a PNG file");
         else if (option == QLatin1String("--language-file"))
             ok = file(result.LanguageFile, "a dictionary file");
+        else if (option == QLatin1String("--host"))
+            result.Host = true;
         else if (option == QLatin1String("--function"))
             ok = number(0, FuncCount - 1, result.Function, "a function number");
         else if (option == QLatin1String("--width"))
@@ -125,5 +129,9 @@ TCommandLine ParseCommandLine(const QList<QByteArray>& rawArguments)
         return Failure(QStringLiteral("--function, --width and --tab go with --snapshot"));
     if (!result.LanguageFile.isEmpty() && (result.Action == TCommandLine::Table || result.Action == TCommandLine::Help))
         return Failure(QStringLiteral("--language-file goes with the window, --snapshot or --about-snapshot"));
+    if (result.Host && (result.Action == TCommandLine::Table || result.Action == TCommandLine::Help))
+        return Failure(QStringLiteral("--host goes with the window, --snapshot or --about-snapshot"));
+    if (result.Host && !result.LanguageFile.isEmpty())
+        return Failure(QStringLiteral("--host takes the dictionary from the host; it cannot go with --language-file"));
     return result;
 }

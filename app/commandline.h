@@ -15,11 +15,12 @@ struct TCommandLine {
     // File names as the file system names them: bytes, kept as they are.
     QByteArray SnapshotFile; // --snapshot or --about-snapshot FILE.png
     QByteArray LanguageFile; // --language-file FILE.itl
+    bool Host = false;       // --host: a guest of the host named by /serverhandle=
     QString Message;       // what is wrong, for Error
 };
 
 // quadrilo [--table F | --snapshot FILE.png [--function F] [--width W] [--tab 1|2]
-//           | --about-snapshot FILE.png | --help] [--language-file FILE.itl]
+//           | --about-snapshot FILE.png | --help] [--language-file FILE.itl | --host]
 // Each option at most once; "/serverhandle=..." arguments belong to the host link.
 TCommandLine ParseCommandLine(const QList<QByteArray>& arguments);
 TCommandLine ParseCommandLine(const QStringList& arguments);

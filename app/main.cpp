@@ -5,6 +5,7 @@
 #include "app/mainfrm.h"
 #include "app/tablecommand.h"
 #include "platform/atomicfile.h"
+#include "platform/dialogs.h"
 #include "platform/printabletext.h"
 #include "platform/writeall.h"
 
@@ -14,6 +15,7 @@
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTextStream>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -151,15 +153,21 @@ int main(int argc, char* argv[])
     TForm1::TStartOptions options;
     options.Arguments = QApplication::arguments();
     // The picture modes open no window: they neither take nor respect the
-    // single-instance lock, so they work beside a running program.
+    // single-instance lock, so they work beside a running program, and
+    // without a host they need no message window either.
     options.SingleInstance = window;
     options.ShowAbout = window;
+    options.UseHost = command.Host;
     options.DictionaryFile = QFile::decodeName(command.LanguageFile);
     try {
         // A second copy of the program ends in here, before any window exists.
         form.Load(options);
     } catch (const std::exception& error) {
         err << "quadrilo: " << error.what() << "\n";
+        err.flush();
+        // The window's user is told in a box as well; the picture modes never open one.
+        if (window && BoxesCanShow())
+            ShowMessageBox(TMessageBoxKind::Error, QString::fromLocal8Bit(error.what()));
         return Failed;
     }
     TFrmAbout about;
@@ -168,6 +176,9 @@ int main(int argc, char* argv[])
         return Snapshot(form, command, err);
     if (command.Action == TCommandLine::AboutSnapshot)
         return AboutSnapshot(form, about, command, err);
-    form.show();
+    // The first showing, with its modal About box, runs inside the event loop,
+    // so that a quit from the host ends the program at any moment: before the
+    // box, while it is up, and after it.
+    QTimer::singleShot(0, &form, [&form] { form.show(); });
     return application.exec();
 }

@@ -259,12 +259,14 @@ void TForm1::showEvent(QShowEvent*)
 
 void TForm1::Load(const TStartOptions& options)
 {
-    cliDemon = new TkdbDemonClient(this, options.Arguments);
+    const bool hears = options.SingleInstance || options.UseHost;
+    cliDemon = new TkdbDemonClient(this, options.Arguments, hears ? TLinkWindow::Hidden : TLinkWindow::None);
     cliDemon->setObjectName(QStringLiteral("cliDemon"));
     cliDemon->SetAutoTranslate(true);
     cliDemon->SetAutoCreateItlFile(false);
     cliDemon->SetMultiStart(!options.SingleInstance);
-    cliDemon->SetUseTalveraServer(false);
+    // The classroom mode; on its own the program needs no host.
+    cliDemon->SetUseTalveraServer(options.UseHost);
     cliDemon->DictionaryFile = options.DictionaryFile;
     showAbout_ = options.ShowAbout;
     cliDemon->Loaded();
@@ -288,6 +290,10 @@ void TForm1::FormShow()
         PrepareAboutBox();
         if (showAbout_ && about_)
             about_->exec();
+        // A quit from the host while the box was up has destroyed the link and
+        // ended the event loop: the program is ending, nothing more is drawn.
+        if (!cliDemon)
+            return;
         HTMLView->LoadFromString(cliDemon->GetText(QStringLiteral("MMExplain")));
     }
     DrawSumPlot();

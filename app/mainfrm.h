@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -31,6 +32,7 @@ public:
         QStringList Arguments;   // the command line, the program's path first
         bool SingleInstance = true;  // false in the modes that open no window
         bool ShowAbout = true;       // the About box at the first showing
+        bool UseHost = false;        // register with the host and take the dictionary from it
         QString DictionaryFile;      // a dictionary to use instead of the one beside the program
     };
 
@@ -39,7 +41,8 @@ public:
     explicit TForm1(TFrmAbout* about = nullptr, QWidget* parent = nullptr);
     // The end of loading: makes cliDemon with the window's settings and runs its
     // Loaded step, which translates the window and, when another copy of the
-    // program runs, ends this one here.
+    // program runs, ends this one here. Without the lock and without a host the
+    // link needs no hidden window, and makes none.
     void Load(const TStartOptions& options);
     void SetAboutBox(TFrmAbout* about) { about_ = about; }
     // The About box as the first showing shows it: name, version, home page,
@@ -80,7 +83,8 @@ public:
     QTabWidget* PageControl1 = nullptr;
     TGraphPane* RC1 = nullptr;
     TGraphPane* RCErr = nullptr;
-    TkdbDemonClient* cliDemon = nullptr;
+    // Null once a quit from the host has destroyed the link.
+    QPointer<TkdbDemonClient> cliDemon;
 
 protected:
     void showEvent(QShowEvent* event) override;

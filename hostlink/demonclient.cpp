@@ -23,13 +23,15 @@ QString AsciiLower(QString text)
 
 } // namespace
 
-TkdbDemonClient::TkdbDemonClient(QObject* owner, const QStringList& arguments)
+TkdbDemonClient::TkdbDemonClient(QObject* owner, const QStringList& arguments, TLinkWindow window)
     : TkdbCustomDemon(owner), Translator(std::make_unique<TLexifon2000>(QString()))
 {
     ExitNow = [] { std::exit(0); };
-    FindHost(arguments);
+    if (window == TLinkWindow::Hidden)
+        FindHost(arguments);
     ReadCommandLine(arguments);
-    CreateHiddenWindow();
+    if (window == TLinkWindow::Hidden)
+        CreateHiddenWindow();
     OwnEntity.Handle = WindowHandle();
     OwnEntity.Title = QCoreApplication::applicationName();
     OwnEntity.ExeName = QCoreApplication::applicationFilePath();
@@ -37,15 +39,21 @@ TkdbDemonClient::TkdbDemonClient(QObject* owner, const QStringList& arguments)
 
 TkdbDemonClient::~TkdbDemonClient()
 {
+    Withdraw();
+    // Writes the dictionary file of missing keys when asked to.
+    Translator.reset();
+    // Destroying the link ends the program.
+    QCoreApplication::quit();
+}
+
+void TkdbDemonClient::Withdraw()
+{
+    // Without a hidden window nothing is sent: a second run sends nothing twice.
     if (!ServerDown)
         SendOwnEntity(dmUnregister);
     DestroyHiddenWindow();
     lock_.Release();
     OwnEntity.LockHandle = 0;
-    // Writes the dictionary file of missing keys when asked to.
-    Translator.reset();
-    // Destroying the link ends the program.
-    QCoreApplication::quit();
 }
 
 // The host's window: the registry's suffix, unless it is empty or "00000000";
@@ -129,14 +137,17 @@ void TkdbDemonClient::CheckSingleInstance()
     }
     if (!TNamedLock::HeldElsewhere(name))
         return; // no lock can be made here: the program runs without one
-    if (const std::unique_ptr<TEntity> first = FindEntityByTitle(OwnEntity.Title)) {
+    // A host may know this copy itself by the title, when the first copy never registered.
+    const std::unique_ptr<TEntity> first = FindEntityByTitle(OwnEntity.Title);
+    if (first && first->Handle != OwnEntity.Handle) {
         TMentanoMessageStream params(this);
         params.Code = dmParams;
         params.WriteParams(Params);
         SendStamped(*first, params);
     }
-    // The program ends at once; its window leaves no files behind.
-    DestroyHiddenWindow();
+    // The program ends at once. It leaves the host first, or the host would
+    // hand the next copy this dead window, and its window leaves no files behind.
+    Withdraw();
     ExitNow();
 }
 

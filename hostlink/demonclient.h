@@ -14,6 +14,11 @@ using TGotAMessageEvent = std::function<void(QObject* Sender, TMentanoMessageStr
 using TOnQuitMsgReceived = std::function<void(QObject* Sender, bool ServerDown, bool& AllowQuit)>;
 using TNotifyParamsEvent = std::function<void(QObject* Sender)>;
 
+// Whether a link makes its hidden window. A program that opens no window and
+// needs no host (a picture of the window) makes its link without one: such a
+// link touches no message folder, finds no host and hears nothing.
+enum class TLinkWindow { Hidden, None };
+
 // The program's link to its host: finds the host's window, registers with it,
 // loads the dictionary (from the host or from the file beside the program) and
 // translates the owner with it, keeps the program to one running copy, and
@@ -28,7 +33,8 @@ class TkdbDemonClient : public TkdbCustomDemon {
 
 public:
     // `arguments` is the command line, the program's path first.
-    explicit TkdbDemonClient(QObject* owner, const QStringList& arguments = QCoreApplication::arguments());
+    explicit TkdbDemonClient(QObject* owner, const QStringList& arguments = QCoreApplication::arguments(),
+                             TLinkWindow window = TLinkWindow::Hidden);
     ~TkdbDemonClient() override;
 
     bool AutoTranslate() const { return autoTranslate_; }
@@ -84,6 +90,10 @@ private:
     void SendOwnEntity(uint32_t code);
     void LoadDictionary();
     void CheckSingleInstance();
+    // Leaves the host (unless it is going down), closes the hidden window and
+    // releases the lock: the steps of the link's end that the host and a
+    // running copy can see. Safe to run twice.
+    void Withdraw();
 
     bool autoTranslate_ = true;
     bool multiStart_ = false;

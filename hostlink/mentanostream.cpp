@@ -6,6 +6,10 @@
 
 #include <QRegularExpression>
 
+TEntity::TEntity(TkdbCustomDemon* demon) : Demon(demon) {}
+
+TMentanoMessageStream::TMentanoMessageStream(TkdbCustomDemon* demon) : Sender(demon), Demon(demon) {}
+
 QString TEntity::GetExeName()
 {
     if (ExeName.isEmpty())

@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -16,9 +17,10 @@ class TMentanoMessageStream;
 // lock, its program and its title.
 class TEntity {
 public:
-    explicit TEntity(TkdbCustomDemon* demon = nullptr) : Demon(demon) {}
+    explicit TEntity(TkdbCustomDemon* demon = nullptr);
 
-    TkdbCustomDemon* Demon;
+    // The link that made it; null once that link is gone (a quit destroys it).
+    QPointer<TkdbCustomDemon> Demon;
     uint32_t Handle = 0;
     uint32_t LockHandle = 0;
     QString ExeName;
@@ -43,12 +45,12 @@ private:
 // 32-bit length and that many bytes of Windows-1252 text.
 class TMentanoMessageStream {
 public:
-    explicit TMentanoMessageStream(TkdbCustomDemon* demon = nullptr) : Sender(demon), Demon(demon) {}
+    explicit TMentanoMessageStream(TkdbCustomDemon* demon = nullptr);
 
     int32_t StampTime = 0; // milliseconds since local midnight
     int32_t StampDate = 0; // days since 1 January of year 1, plus one
     TEntity Sender;
-    TkdbCustomDemon* Demon;
+    QPointer<TkdbCustomDemon> Demon; // null once the link is gone
     uint32_t Code = 0;
 
     const QByteArray& Content() const { return content_; }

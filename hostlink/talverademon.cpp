@@ -87,8 +87,9 @@ void TkdbCustomDemon::CreateHiddenWindow()
                                       },
                                       this);
     if (window->Handle() == 0) {
+        const QString problem = window->Problem();
         delete window;
-        throw EMentano("Could not create window handle");
+        throw EMentano(QStringLiteral("Could not create window handle: %1").arg(problem).toStdString());
     }
     RegisteredClasses().insert(registeredClass_);
     window_ = window;

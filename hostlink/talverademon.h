@@ -48,9 +48,9 @@ public:
     virtual QByteArray GetWindowClassName() const = 0;
     virtual QByteArray GetWindowName() const { return {}; }
 
-    // Makes the hidden window; EMentano "Could not create window handle" when it
-    // cannot be made, and "Class already exists." when this program has a link
-    // of that class already.
+    // Makes the hidden window; EMentano "Could not create window handle: " and
+    // the reason (which folder was refused and why) when it cannot be made, and
+    // "Class already exists." when this program has a link of that class already.
     void CreateHiddenWindow();
     void DestroyHiddenWindow();
     uint32_t WindowHandle() const;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -14,10 +15,20 @@ TMessageBoxHandler& Handler()
 
 } // namespace
 
+bool BoxesCanShow()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 void ShowMessageBox(TMessageBoxKind kind, const QString& text)
 {
     if (Handler()) {
         Handler()(kind, text);
+        return;
+    }
+    if (!BoxesCanShow()) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QApplication::applicationName()), qPrintable(text));
         return;
     }
     QMessageBox box(kind == TMessageBoxKind::Error ? QMessageBox::Critical : QMessageBox::Information,

@@ -8,8 +8,12 @@
 enum class TMessageBoxKind { Information, Error };
 using TMessageBoxHandler = std::function<void(TMessageBoxKind kind, const QString& text)>;
 
-// A modal box with the text and an OK button.
+// A modal box with the text and an OK button. Where no box can be seen or
+// closed, the text goes to standard error instead (see BoxesCanShow).
 void ShowMessageBox(TMessageBoxKind kind, const QString& text);
+// Whether a modal box can be seen and closed: not on the platforms without a
+// screen (offscreen, minimal), where a box would wait for ever.
+bool BoxesCanShow();
 inline void ShowInformationBox(const QString& text)
 {
     ShowMessageBox(TMessageBoxKind::Information, text);

@@ -49,12 +49,29 @@ QString IdentityPath(const QString& folder, TWindowHandle handle)
     return folder + QLatin1Char('/') + HandleName(handle) + QStringLiteral(".id");
 }
 
-bool FolderIsPrivate(const QByteArray& path)
+// Why the folder may not hold the windows; empty when it is a directory of the
+// user's own that no one else may enter.
+QString FolderProblem(const QByteArray& path)
 {
     struct stat info {};
     // lstat: a link in the folder's place is never followed.
-    return lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid()
-        && (info.st_mode & 077) == 0;
+    if (lstat(path.constData(), &info) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("it is a symbolic link, which is never followed");
+    if (!S_ISDIR(info.st_mode))
+        return QStringLiteral("it is not a folder");
+    if (info.st_uid != getuid())
+        return QStringLiteral("it belongs to user %1, not to user %2").arg(info.st_uid).arg(getuid());
+    if ((info.st_mode & 077) != 0)
+        return QStringLiteral("its mode is %1, but only its owner may enter it (700)")
+            .arg(info.st_mode & 0777, 3, 8, QLatin1Char('0'));
+    return {};
+}
+
+QString Refused(const QString& folder, const QString& reason)
+{
+    return QStringLiteral("the message folder %1 cannot be used: %2").arg(folder, reason);
 }
 
 bool FillAddress(const QString& path, sockaddr_un& address)
@@ -222,22 +239,29 @@ TCopyDataFrame::Status TCopyDataFrame::Decode(const QByteArray& bytes, TCopyData
     return Status::Complete;
 }
 
-QString MessageFolder()
+QString MessageFolder(QString* problem)
 {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     const QString folder = runtime.isEmpty() ? QStringLiteral("/tmp/talvera-%1").arg(getuid())
                                              : QFile::decodeName(runtime) + QStringLiteral("/talvera");
     const QByteArray path = QFile::encodeName(folder);
+    QString reason;
     if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return {};
-    return FolderIsPrivate(path) ? folder : QString();
+        reason = QStringLiteral("it cannot be made (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    else
+        reason = FolderProblem(path);
+    if (reason.isEmpty())
+        return folder;
+    if (problem)
+        *problem = Refused(folder, reason);
+    return {};
 }
 
 TMessageWindow::TMessageWindow(const QByteArray& className, const QByteArray& windowName, TWindowProcedure procedure,
                                QObject* parent)
     : QObject(parent), procedure_(std::move(procedure))
 {
-    const QString folder = MessageFolder();
+    const QString folder = MessageFolder(&problem_);
     if (folder.isEmpty())
         return;
     QByteArray identity = className;
@@ -252,20 +276,27 @@ TMessageWindow::TMessageWindow(const QByteArray& className, const QByteArray& wi
         const QString temporary = IdentityPath(folder, candidate) + QStringLiteral(".%1.tmp").arg(getpid());
         const QByteArray temporaryName = QFile::encodeName(temporary);
         const int fd = open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0)
+        if (fd < 0) {
+            problem_ = Refused(folder, QString::fromLocal8Bit(std::strerror(errno)));
             return;
+        }
         const bool written = write(fd, identity.constData(), size_t(identity.size())) == identity.size();
+        const int writeError = errno;
         close(fd);
         const bool published = written && link(temporaryName.constData(),
                                                QFile::encodeName(IdentityPath(folder, candidate)).constData()) == 0;
         unlink(temporaryName.constData());
         if (published)
             handle_ = candidate;
-        else if (!written)
+        else if (!written) {
+            problem_ = Refused(folder, QString::fromLocal8Bit(std::strerror(writeError)));
             return;
+        }
     }
-    if (handle_ == 0)
+    if (handle_ == 0) {
+        problem_ = Refused(folder, QStringLiteral("no free window handle"));
         return;
+    }
     identityFile_ = IdentityPath(folder, handle_);
     socketFile_ = SocketPath(folder, handle_);
     sockaddr_un address;
@@ -276,6 +307,10 @@ TMessageWindow::TMessageWindow(const QByteArray& className, const QByteArray& wi
     if (listener_ < 0 || !FillAddress(socketFile_, address)
         || bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
         || listen(listener_, 128) != 0) {
+        const int error = errno;
+        const bool tooLong = listener_ >= 0 && !FillAddress(socketFile_, address);
+        problem_ = Refused(folder, tooLong ? QStringLiteral("its path is too long for a socket")
+                                           : QString::fromLocal8Bit(std::strerror(error)));
         if (listener_ >= 0)
             close(listener_);
         listener_ = -1;
@@ -397,10 +432,10 @@ bool SendCopyData(TWindowHandle from, TWindowHandle to, uint32_t code, const QBy
     // to each other never wait for each other.
     for (;;) {
         std::vector<pollfd> watched{{fd, short(sent < frame.size() ? POLLOUT : POLLIN), 0}};
-        std::vector<TMessageWindow*> windows;
+        std::vector<TWindowHandle> windows;
         for (const auto& [handle, window] : OwnWindows()) {
             watched.push_back({window->ListeningSocket(), POLLIN, 0});
-            windows.push_back(window);
+            windows.push_back(handle);
         }
         const int ready = poll(watched.data(), nfds_t(watched.size()), Remaining(deadline));
         if (ready < 0 && errno == EINTR)
@@ -423,12 +458,11 @@ bool SendCopyData(TWindowHandle from, TWindowHandle to, uint32_t code, const QBy
             }
         }
         for (size_t i = 1; i < watched.size(); ++i) {
-            // A procedure run for an earlier window may have closed this one.
-            TMessageWindow* window = windows[i - 1];
-            const auto& own = OwnWindows();
-            const bool open = std::any_of(own.begin(), own.end(), [window](const auto& entry) { return entry.second == window; });
-            if ((watched[i].revents & POLLIN) && open)
-                window->ServePending();
+            // A procedure run for an earlier window may have closed this one
+            // (a quit destroys a link and its window): it is looked up afresh.
+            const auto own = OwnWindows().find(windows[i - 1]);
+            if ((watched[i].revents & POLLIN) && own != OwnWindows().end() && own->second->ListeningSocket() == watched[i].fd)
+                own->second->ServePending();
         }
     }
     close(fd);

@@ -19,8 +19,9 @@ using TWindowProcedure = std::function<int32_t(TWindowHandle sender, uint32_t co
 
 // The folder of the windows: $XDG_RUNTIME_DIR/talvera, else /tmp/talvera-<uid>,
 // made with mode 0700 when missing. Empty when it is not a directory of the
-// user's own that no one else may enter: then no window can be made.
-QString MessageFolder();
+// user's own that no one else may enter: then no window can be made, and
+// `problem` (when given) names the folder and says why it was refused.
+QString MessageFolder(QString* problem = nullptr);
 
 // A hidden window. Its handle is 0 when it could not be made (no usable folder,
 // no socket); it is then never found and never receives anything.
@@ -33,6 +34,8 @@ public:
     ~TMessageWindow() override;
 
     TWindowHandle Handle() const { return handle_; }
+    // Why the window could not be made (with the folder's name); empty when it was.
+    const QString& Problem() const { return problem_; }
     // Runs the procedure, as a message that arrived would.
     int32_t Deliver(TWindowHandle sender, uint32_t code, const QByteArray& block) const;
 
@@ -44,6 +47,7 @@ private:
     TWindowHandle handle_ = 0;
     int listener_ = -1;
     QString identityFile_, socketFile_;
+    QString problem_;
     TWindowProcedure procedure_;
     class QSocketNotifier* notifier_ = nullptr;
 };

@@ -21,12 +21,36 @@ QByteArray THostServer::GetWindowName() const
     return QByteArrayLiteral("ThisIsTheMentanoServerComponentWindow") + settings_.Suffix.toLocal8Bit();
 }
 
+QString HandleText(uint32_t handle)
+{
+    return QStringLiteral("%1").arg(handle, 8, 16, QLatin1Char('0'));
+}
+
 void THostServer::Log(const TMentanoMessageStream& message, const QString& summary)
 {
     if (!settings_.Log)
         return;
-    log_ << MessageCodeName(message.Code) << " from " << QStringLiteral("%1").arg(message.Sender.Handle, 8, 16, QLatin1Char('0'))
+    log_ << MessageCodeName(message.Code) << " from " << HandleText(message.Sender.Handle)
          << (summary.isEmpty() ? QString() : QStringLiteral(": ") + summary) << Qt::endl;
+}
+
+// The first guest that matches and whose window still answers. A guest that
+// ended without unregistering (killed, or crashed) is dropped on the way, so
+// that nothing is handed to its dead window.
+const TEntity* THostServer::FindClient(const std::function<bool(const TEntity&)>& matches)
+{
+    for (auto it = clients_.begin(); it != clients_.end();) {
+        if (!matches(*it)) {
+            ++it;
+        } else if (it->IsAlive()) {
+            return &*it;
+        } else {
+            if (settings_.Log)
+                log_ << "dropped guest " << HandleText(it->Handle) << ": its window no longer answers" << Qt::endl;
+            it = clients_.erase(it);
+        }
+    }
+    return nullptr;
 }
 
 void THostServer::DispatchMessageStream(std::unique_ptr<TMentanoMessageStream>& message)
@@ -62,20 +86,22 @@ void THostServer::HandleRequest(TMentanoMessageStream& request)
         std::erase_if(clients_, [&](const TEntity& client) { return client.Handle == entity.Handle; });
         if (request.Code == dmRegister)
             clients_.push_back(entity);
-        Log(request, entity.Title + QStringLiteral(" (") + entity.ExeName + QLatin1Char(')'));
+        // The guest's handle is what "talvera-host quit HANDLE" needs.
+        Log(request, QStringLiteral("guest %1, %2 (%3)").arg(HandleText(entity.Handle), entity.Title, entity.ExeName));
         break;
     }
     case dmFindEntity: {
         const uint8_t selector = request.ReadByte();
         const uint32_t handle = selector == 1 ? uint32_t(request.ReadInt32()) : 0;
         const QString title = selector == 2 ? request.ReadString() : QString();
-        for (TEntity& client : clients_)
-            if ((selector == 1 && client.Handle == handle) || (selector == 2 && client.Title == title)) {
-                client.WriteToStream(reply);
-                break;
-            }
-        Log(request, selector == 1 ? QStringLiteral("handle %1").arg(handle, 8, 16, QLatin1Char('0'))
-                                   : QStringLiteral("title \"%1\"").arg(title));
+        const TEntity* found = FindClient([&](const TEntity& client) {
+            return (selector == 1 && client.Handle == handle) || (selector == 2 && client.Title == title);
+        });
+        if (found)
+            TEntity(*found).WriteToStream(reply);
+        Log(request, (selector == 1 ? QStringLiteral("handle %1").arg(HandleText(handle))
+                                    : QStringLiteral("title \"%1\"").arg(title))
+                         + QStringLiteral(" -> ") + (found ? HandleText(found->Handle) : QStringLiteral("none")));
         Answer(request, reply);
         break;
     }

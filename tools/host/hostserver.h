@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QMap>
 #include <QTextStream>
+#include <functional>
 #include <vector>
 
 // The reference host: the server window of the host protocol, with the records
@@ -36,11 +37,15 @@ private:
     void HandleRequest(TMentanoMessageStream& request);
     QByteArray ServedFile(const QString& name, bool& found) const;
     void Log(const TMentanoMessageStream& message, const QString& summary);
+    const TEntity* FindClient(const std::function<bool(const TEntity&)>& matches);
 
     TSettings settings_;
     std::vector<TEntity> clients_;
     QTextStream log_;
 };
+
+// A window handle as the protocol's tools write it: 8 lower-case hexadecimal digits.
+QString HandleText(uint32_t handle);
 
 // Loads key=value lines; false when the file cannot be read.
 bool LoadValues(const QString& fileName, QMap<QString, QString>& values);

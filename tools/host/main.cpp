@@ -2,6 +2,7 @@
 #include "platform/messagewindow.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <csignal>
 #include <sys/socket.h>
@@ -13,7 +14,9 @@ const char* const Usage =
     "usage: talvera-host [--suffix S] [--files DIR] [--language L] [--values FILE] [--log]\n"
     "       talvera-host quit HANDLE [--server-down]\n"
     "The reference host of the Talvera message protocol: it serves clients until it is\n"
-    "interrupted, then sends dmQuit with ServerDown to every registered client.\n";
+    "interrupted, then sends dmQuit with ServerDown to every registered client.\n"
+    "--files defaults to the dictionaries installed beside it (../share/quadrilo);\n"
+    "--log prints one line per message, with each guest's HANDLE when it registers.\n";
 
 int signalPipe[2] = {-1, -1};
 
@@ -71,6 +74,11 @@ int main(int argc, char* argv[])
             return Fail(QStringLiteral("unknown option %1").arg(option));
         }
     }
+    if (settings.FilesFolder.isEmpty()) {
+        const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/quadrilo");
+        if (QFileInfo(installed).isDir())
+            settings.FilesFolder = QFileInfo(installed).canonicalFilePath();
+    }
     THostServer host(settings);
     try {
         host.CreateHiddenWindow();
@@ -89,6 +97,6 @@ int main(int argc, char* argv[])
         host.QuitClients();
         QCoreApplication::quit();
     });
-    QTextStream(stdout) << QStringLiteral("%1").arg(host.WindowHandle(), 8, 16, QLatin1Char('0')) << Qt::endl;
+    QTextStream(stdout) << HandleText(host.WindowHandle()) << Qt::endl;
     return application.exec();
 }
