@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation fonts-dejavu-core
-  xvfb xauth time
+  xvfb xauth time libxcb1-dev
   desktop-file-utils appstream dpkg-dev
   locales libgmp-dev
 )

@@ -38,6 +38,13 @@ TEST(CommandLineTest, OptionsAndTheirErrors)
         {{"--table", "1", "--language-file", "x.itl"}, TCommandLine::Error, 1, 50, 1},
         {{"--about-snapshot", "a.png", "--language-file", "de.itl"}, TCommandLine::AboutSnapshot, 1, 50, 1},
         {{"/SERVERHANDLE=abc", "--snapshot", "a.png", "/serverhandle=x"}, TCommandLine::Snapshot, 1, 50, 1},
+        {{"--host", "/serverhandle=room12"}, TCommandLine::Window, 1, 50, 1},
+        {{"--snapshot", "a.png", "--host"}, TCommandLine::Snapshot, 1, 50, 1},
+        {{"--host", "--about-snapshot", "a.png"}, TCommandLine::AboutSnapshot, 1, 50, 1},
+        {{"--host", "--host"}, TCommandLine::Error, 1, 50, 1},
+        {{"--table", "1", "--host"}, TCommandLine::Error, 1, 50, 1},
+        {{"--help", "--host"}, TCommandLine::Error, 1, 50, 1},
+        {{"--host", "--language-file", "de.itl"}, TCommandLine::Error, 1, 50, 1},
     };
     for (const Case& c : cases) {
         const TCommandLine result = ParseCommandLine(c.arguments);
@@ -49,6 +56,7 @@ TEST(CommandLineTest, OptionsAndTheirErrors)
         EXPECT_EQ(result.Function, c.function) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(result.Width, c.width);
         EXPECT_EQ(result.Tab, c.tab);
+        EXPECT_EQ(result.Host, c.arguments.contains("--host"));
     }
     EXPECT_EQ(ParseCommandLine(QStringList{"--table", "x"}).Message, "--table needs a function number from 0 to 4, not \"x\"");
 }

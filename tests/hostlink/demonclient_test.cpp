@@ -273,6 +273,66 @@ TEST_F(OwnHostTest, OtherMessagesReachTheGenericEvent)
     EXPECT_EQ(got, (std::vector<std::pair<uint32_t, QByteArray>>{{dmQueryText, "payload"}, {5000u, "payload"}}));
 }
 
+// A second copy leaves the host before it ends, and the host drops a guest
+// whose window no longer answers: a third copy's command line reaches the copy
+// that runs, never a dead window.
+TEST_F(WithHostTest, AHandOverReachesTheRunningCopyNeverADeadOne)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("CLIENT_USE_SERVER", "1");
+    auto start = [&](QProcess& copy, const char* name) {
+        copy.setProcessEnvironment(environment);
+        copy.start(QStringLiteral(CLIENT_PROGRAM), {"/serverhandle=t", name});
+        return copy.waitForReadyRead(5000) ? copy.readLine().trimmed().split(' ').value(1) : QByteArray();
+    };
+    auto handOver = [&](const char* name) {
+        QProcess copy;
+        copy.setProcessEnvironment(environment);
+        copy.start(QStringLiteral(CLIENT_PROGRAM), {"/serverhandle=t", name});
+        return copy.waitForFinished(5000) && copy.exitCode() == 0;
+    };
+    QProcess a, killed, c;
+    const QByteArray handleA = start(a, "A");
+    ASSERT_FALSE(handleA.isEmpty());
+    ASSERT_TRUE(handOver("B"));
+    ASSERT_TRUE(a.waitForReadyRead(5000));
+    EXPECT_TRUE(a.readLine().trimmed().endsWith("|B"));
+    const QStringList registered = HostLog("dmUnregister").split('\n').filter("dmRegister");
+    ASSERT_EQ(registered.size(), 2);
+    const QString handleB = registered[1].section(' ', 2, 2).chopped(1);
+    EXPECT_TRUE(HostLog("dmUnregister").contains("dmUnregister from " + handleB)) << "the second copy left the host";
+
+    QProcess quit;
+    quit.start(QStringLiteral(TALVERA_HOST), {"quit", QString::fromLatin1(handleA)});
+    ASSERT_TRUE(quit.waitForFinished(5000));
+    ASSERT_TRUE(a.waitForFinished(5000));
+    // A copy that dies without a word stays registered, ahead of the next one.
+    ASSERT_FALSE(start(killed, "K").isEmpty());
+    killed.kill();
+    killed.waitForFinished();
+    const QByteArray handleC = start(c, "C");
+    ASSERT_FALSE(handleC.isEmpty());
+    ASSERT_TRUE(handOver("D"));
+    ASSERT_TRUE(c.waitForReadyRead(5000)) << "the running copy hears of the third";
+    EXPECT_TRUE(c.readLine().trimmed().endsWith("|D"));
+    EXPECT_TRUE(HostLog("dropped guest").contains("dropped guest")) << log.toStdString();
+    c.kill();
+    c.waitForFinished();
+}
+
+// Whatever keeps the link's address notices when a quit has destroyed it.
+TEST_F(DemonClientTest, EntitiesAndMessagesOutliveTheirLink)
+{
+    auto* link = new TkdbDemonClient(&owner, {"/p/prog"});
+    TEntity entity(link);
+    entity.Handle = link->OwnEntity.Handle;
+    TMentanoMessageStream message(link);
+    message.Code = dmParams;
+    delete link;
+    EXPECT_EQ(entity.GetTitle(), "") << "no host can be asked any more";
+    EXPECT_FALSE(message.SendTo(entity));
+}
+
 TEST_F(DemonClientTest, WithoutAHostASecondCopyJustEnds)
 {
     QProcess first, second;
