@@ -23,7 +23,10 @@ foreach(size 48 64 128 256)
 endforeach()
 
 install(FILES docs/man/quadrilo.1 docs/man/talvera-host.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES README.md docs/user-guide.md docs/hostlink.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The documents under the package's own name, with the copyright file in the
+# Debian format where Debian keeps it.
+set(QUADRILO_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/quadrilo)
+install(FILES README.md docs/user-guide.md docs/hostlink.md data/debian/copyright DESTINATION ${QUADRILO_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quadrilo)

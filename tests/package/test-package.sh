@@ -16,9 +16,22 @@ package="$(ls "$work"/package/quadrilo_*.deb)"
 dpkg-deb -x "$package" "$work/root"
 for file in usr/bin/quadrilo usr/bin/talvera-host usr/share/quadrilo/quadrilo.itl usr/share/quadrilo/de/quadrilo.itl \
             usr/share/applications/org.quadrilo.Quadrilo.desktop usr/share/metainfo/org.quadrilo.Quadrilo.metainfo.xml \
-            usr/share/icons/hicolor/scalable/apps/org.quadrilo.Quadrilo.svg usr/share/man/man1/quadrilo.1; do
+            usr/share/icons/hicolor/scalable/apps/org.quadrilo.Quadrilo.svg usr/share/man/man1/quadrilo.1 \
+            usr/share/doc/quadrilo/copyright usr/share/doc/quadrilo/hostlink.md usr/share/doc/quadrilo/user-guide.md; do
   [ -e "$work/root/$file" ] || { echo "the package lacks $file"; exit 1; }
 done
+# Every document lies under the package's own name, where the manual pages point.
+[ "$(ls "$work/root/usr/share/doc")" = quadrilo ] || { echo "documents outside usr/share/doc/quadrilo"; exit 1; }
+grep -ho '/usr/share/doc/[^ ]*[a-z]' "$work"/root/usr/share/man/man1/*.1 | while read -r path; do
+  [ -e "$work/root$path" ] || { echo "a manual page points to $path, which the package lacks"; exit 1; }
+done
+# The copyright file in the Debian format: the format line, then paragraphs
+# with Files, Copyright and License, and a text for every licence named.
+awk -v RS= '
+  NR == 1 { if ($0 !~ /^Format: https:\/\/www\.debian\.org\/doc\/packaging-manuals\/copyright-format\/1\.0\//) bad = "no Format line" ; next }
+  /^Files:/ { if ($0 !~ /\nCopyright: / || $0 !~ /\nLicense: [^\n]+\n /) bad = "a Files paragraph without Copyright or a licence text: " $0 }
+  END { if (NR < 2) bad = "no Files paragraph"; if (bad) { print "copyright: " bad; exit 1 } }
+' "$work/root/usr/share/doc/quadrilo/copyright"
 "$work/root/usr/bin/quadrilo" --snapshot "$work/unpacked.png"
 "$build/app/quadrilo" --snapshot "$work/built.png"
 : > "$work/empty.itl"
