@@ -1,5 +1,7 @@
 #include "platform/messagewindow.h"
 
+#include "platform/printabletext.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -69,9 +71,10 @@ QString FolderProblem(const QByteArray& path)
     return {};
 }
 
+// The folder's name comes from the environment: it is quoted for the terminal.
 QString Refused(const QString& folder, const QString& reason)
 {
-    return QStringLiteral("the message folder %1 cannot be used: %2").arg(folder, reason);
+    return QStringLiteral("the message folder %1 cannot be used: %2").arg(PrintableText(folder), reason);
 }
 
 bool FillAddress(const QString& path, sockaddr_un& address)

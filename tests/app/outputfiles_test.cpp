@@ -383,7 +383,8 @@ TEST_F(OutputFilesTest, MessagesQuoteOutsideBytes)
     WriteFile(values + "/ViewerHandle", "dw\x1b]0;owned\x07\x9b\xc2\x9b\xe2\x80\xae" "ord:42\n", 0644);
     QProcessEnvironment registry;
     registry.insert("TALVERA_REGISTRY", Path("registry"));
-    const TOutcome wrongType = RunProgram({"--snapshot", Path("x.png")}, {}, registry);
+    // Only a program that looks for its host reads the registry: the window, or a picture with --host.
+    const TOutcome wrongType = RunProgram({"--host", "--snapshot", Path("x.png")}, {}, registry);
     EXPECT_EQ(wrongType.status, 1);
     EXPECT_TRUE(wrongType.errors.contains(
         R"(is not a text ("dw\x1b]0;owned\x07\x9b\xc2\x9b\xe2\x80\xaeord"))"))
