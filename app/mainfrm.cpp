@@ -259,8 +259,9 @@ void TForm1::showEvent(QShowEvent*)
 
 void TForm1::Load(const TStartOptions& options)
 {
-    const bool hears = options.SingleInstance || options.UseHost;
-    cliDemon = new TkdbDemonClient(this, options.Arguments, hears ? TLinkWindow::Hidden : TLinkWindow::None);
+    // The lock's hand-over and the host's replies arrive at the hidden window.
+    const bool needsWindow = options.SingleInstance || options.UseHost;
+    cliDemon = new TkdbDemonClient(this, options.Arguments, needsWindow ? TLinkWindow::Hidden : TLinkWindow::None);
     cliDemon->setObjectName(QStringLiteral("cliDemon"));
     cliDemon->SetAutoTranslate(true);
     cliDemon->SetAutoCreateItlFile(false);
