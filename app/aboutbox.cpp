@@ -1,9 +1,11 @@
 #include "app/aboutbox.h"
 
 #include "app/glyphs.h"
+#include "app/windowflags.h"
 #include "platform/graphicstypes.h"
 #include "platform/shell.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QIcon>
@@ -11,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 
 const QString TFrmAbout::SimulationsURL = QStringLiteral("https://simulations.quadrilo.org/");
 
@@ -45,6 +49,7 @@ TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(QStringLiteral("LX_About"));
+    setWindowFlags(FixedDialogFlags(Qt::Dialog));
     setFixedSize(543, 332);
     setFont(ToControlFont(QStringLiteral("Arial"), 13));
     setWindowIcon(QIcon(QPixmap::fromImage(AboutIconImage())));
@@ -103,6 +108,18 @@ void TFrmAbout::SetProgramTexts(const QString& name, const QString& version, con
                : QStringLiteral("This program shows the relationship between Riemann sum and integral of a function. "
                                 "It was developed for teaching mathematics at school and university and is used in "
                                 "various electronic textbooks."));
+}
+
+void TFrmAbout::setVisible(bool visible)
+{
+    // Qt would centre a frame whose size it guesses before the window manager
+    // has framed the box; the client area is what is centred.
+    if (visible && !isVisible()) {
+        const QWidget* active = QApplication::activeWindow();
+        const QScreen* shown = active && active != this ? active->screen() : screen();
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), shown->geometry()));
+    }
+    QDialog::setVisible(visible);
 }
 
 void TFrmAbout::showEvent(QShowEvent* event)

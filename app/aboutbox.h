@@ -43,6 +43,9 @@ public:
     QFrame* Panel2 = nullptr;
     QPushButton* BButOK = nullptr;
 
+    // Every showing centres the box's client area on the screen.
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

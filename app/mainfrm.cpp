@@ -3,6 +3,7 @@
 #include "app/aboutbox.h"
 #include "app/funccatalog.h"
 #include "app/glyphs.h"
+#include "app/windowflags.h"
 #include "app/sumplot.h"
 #include "app/tabsheet.h"
 #include "charting/formatfixed.h"
@@ -80,6 +81,9 @@ TForm1::TForm1(TFrmAbout* about, QWidget* parent) : QWidget(parent), about_(abou
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("LX_Quadrilo"));
+    setWindowFlags(FixedDialogFlags(Qt::Window));
+    // The client area's place; a window manager may still move the window.
+    setGeometry(369, 315, 729, 621);
     setFixedSize(729, 621);
     setFont(ToControlFont(QStringLiteral("MS Sans Serif"), 13));
     QPalette colors = palette();
