@@ -1,5 +1,6 @@
 #include "app/aboutbox.h"
 
+#include "app/bevelpanel.h"
 #include "app/glyphs.h"
 #include "app/windowflags.h"
 #include "platform/graphicstypes.h"
@@ -7,7 +8,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFrame>
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
@@ -35,11 +35,10 @@ void SetTextColor(QLabel* label, TColor color)
     label->setPalette(colors);
 }
 
-QFrame* MakePanel(QWidget* parent, QRect geometry)
+TBevelPanel* MakePanel(QWidget* parent, QRect geometry)
 {
-    auto* panel = new QFrame(parent);
+    auto* panel = new TBevelPanel(parent);
     panel->setGeometry(geometry);
-    panel->setFrameStyle(QFrame::WinPanel | QFrame::Raised);
     return panel;
 }
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class QFrame;
+class TBevelPanel;
 class QLabel;
 class QPushButton;
 
@@ -39,8 +39,8 @@ public:
     QLabel* LblWebSite = nullptr;
     QLabel* LblHomePage = nullptr;
     QLabel* LblSimus = nullptr;
-    QFrame* Panel1 = nullptr;
-    QFrame* Panel2 = nullptr;
+    TBevelPanel* Panel1 = nullptr;
+    TBevelPanel* Panel2 = nullptr;
     QPushButton* BButOK = nullptr;
 
     // Every showing centres the box's client area on the screen.

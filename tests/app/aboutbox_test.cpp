@@ -1,4 +1,6 @@
 #include "app/aboutbox.h"
+#include "app/bevelpanel.h"
+#include "platform/color.h"
 #include "platform/shell.h"
 
 #include <QLabel>
@@ -62,6 +64,33 @@ TEST_F(AboutBoxTest, LinksOpenTheirAddressesAndTurnRedUnderTheMouse)
     about.Panel2MouseMove();
     EXPECT_EQ(TextColor(about.LblHomePage), QColor(0, 0, 255));
     EXPECT_EQ(TextColor(about.LblSimus), QColor(0, 0, 255));
+}
+
+// Both panels look cut in, as the user sees them in the box: a lowered outer
+// ring (dark top and left, light right and bottom) around a raised inner one.
+TEST_F(AboutBoxTest, PanelsHaveALoweredOuterAndARaisedInnerBevel)
+{
+    about.show();
+    const QImage box = about.grab().toImage();
+    const QRgb dark = ColorToQRgb(clBtnShadow), light = ColorToQRgb(clBtnHighlight);
+    ASSERT_NE(dark, light);
+    for (TBevelPanel* panel : {about.Panel1, about.Panel2}) {
+        const QRect r = panel->geometry();
+        const int x = r.center().x(), y = r.center().y();
+        const struct {
+            QPoint at;
+            QRgb color;
+            const char* line;
+        } lines[] = {
+            {{r.left(), y}, dark, "outer left"},       {{x, r.top()}, dark, "outer top"},
+            {{r.left() + 1, y}, light, "inner left"},  {{x, r.top() + 1}, light, "inner top"},
+            {{r.right(), y}, light, "outer right"},    {{x, r.bottom()}, light, "outer bottom"},
+            {{r.right() - 1, y}, dark, "inner right"}, {{x, r.bottom() - 1}, dark, "inner bottom"},
+        };
+        for (const auto& line : lines)
+            EXPECT_EQ(box.pixel(line.at), line.color) << panel->objectName().toStdString() << " " << line.line;
+        EXPECT_EQ(box.pixel(r.left() + 2, y), ColorToQRgb(clBtnFace)) << "the face inside the rings";
+    }
 }
 
 } // namespace
