@@ -47,12 +47,13 @@ QImage AboutGlyph(bool enabled)
     return image;
 }
 
+// The OK glyph and the icon are 16-colour pictures: drawn without smoothing,
+// in colours of the classic 16-colour palette.
 QImage OkGlyph()
 {
     QImage image = Blank(21);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0, 140, 0), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(QColor(0, 128, 0), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPolyline(QPolygon({{3, 11}, {8, 16}, {18, 4}}));
     return image;
 }
@@ -69,13 +70,11 @@ QImage ProgramIcon(int size)
     const int heights[] = {8, 13, 17, 20, 21};
     for (int i = 0; i < 5; ++i)
         painter.drawRect(2 + i * 5, 29 - heights[i], 5, heights[i]);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(0, 0, 255), 2));
     QPainterPath curve(QPointF(2, 21));
     curve.cubicTo(QPointF(12, 8), QPointF(20, 5), QPointF(30, 7));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(curve);
-    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(Qt::black, 0));
     painter.drawRect(0, 0, 31, 31);
     return image;

@@ -1,9 +1,12 @@
 #include "app/aboutbox.h"
 #include "app/bevelpanel.h"
+#include "app/glyphs.h"
 #include "platform/color.h"
 #include "platform/shell.h"
 
+#include <QIcon>
 #include <QLabel>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,6 +94,66 @@ TEST_F(AboutBoxTest, PanelsHaveALoweredOuterAndARaisedInnerBevel)
             EXPECT_EQ(box.pixel(line.at), line.color) << panel->objectName().toStdString() << " " << line.line;
         EXPECT_EQ(box.pixel(r.left() + 2, y), ColorToQRgb(clBtnFace)) << "the face inside the rings";
     }
+}
+
+// The colours of a picture drawn as a palette bitmap: every pixel either
+// transparent or opaque (no smoothed edges), and the opaque ones counted.
+QSet<QRgb> PaletteColours(const QImage& picture, bool& partlyTransparent)
+{
+    QSet<QRgb> colours;
+    partlyTransparent = false;
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 255)
+                colours.insert(pixel);
+            else if (qAlpha(pixel) != 0)
+                partlyTransparent = true;
+        }
+    return colours;
+}
+
+// The icon and the OK glyph are 16-colour pictures in the classic palette, at
+// every size the icon is drawn; the About glyphs may have 256 colours.
+TEST(GlyphTest, PicturesKeepToTheirColourDepth)
+{
+    const QSet<QRgb> classic = {0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080,
+                                0xFF008080, 0xFFC0C0C0, 0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
+                                0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
+    TFrmAbout about;
+    const struct {
+        QString name;
+        QImage picture;
+        QSize size;
+        bool sixteenColours;
+    } pictures[] = {
+        {"About box icon", about.windowIcon().pixmap(32, 32).toImage(), {32, 32}, true},
+        {"OK glyph", OkGlyph(), {21, 21}, true},
+        {"icon 16", ProgramIcon(16), {16, 16}, true},
+        {"icon 48", ProgramIcon(48), {48, 48}, true},
+        {"icon 256", ProgramIcon(256), {256, 256}, true},
+        {"About glyph", AboutGlyph(true), {20, 20}, false},
+        {"About glyph disabled", AboutGlyph(false), {20, 20}, false},
+    };
+    for (const auto& p : pictures) {
+        EXPECT_EQ(p.picture.size(), p.size) << p.name.toStdString();
+        if (!p.sixteenColours) {
+            QSet<QRgb> values;
+            const QImage image = p.picture.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    values.insert(image.pixel(x, y));
+            EXPECT_LE(values.size(), 256) << p.name.toStdString();
+            continue;
+        }
+        bool partlyTransparent = false;
+        const QSet<QRgb> colours = PaletteColours(p.picture, partlyTransparent);
+        EXPECT_FALSE(partlyTransparent) << p.name.toStdString();
+        EXPECT_TRUE(classic.contains(colours)) << p.name.toStdString() << ": " << colours.size() << " colours";
+    }
+    EXPECT_EQ(about.windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+              AboutIconImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 } // namespace
