@@ -164,11 +164,17 @@ void TFrmAbout::BButOKClick()
 bool TFrmAbout::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove) {
-        if (watched == LblHomePage)
+        // A label ignores the move, so Qt would hand it on to the panel, whose
+        // handler would turn the link blue again at once: the move ends here.
+        if (watched == LblHomePage) {
             LblHomePageMouseMove();
-        else if (watched == LblSimus)
+            return true;
+        }
+        if (watched == LblSimus) {
             LblSimusMouseMove();
-        else if (watched == Panel2)
+            return true;
+        }
+        if (watched == Panel2)
             Panel2MouseMove();
     } else if (event->type() == QEvent::MouseButtonRelease
                && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

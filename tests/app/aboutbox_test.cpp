@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QSet>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +68,35 @@ TEST_F(AboutBoxTest, LinksOpenTheirAddressesAndTurnRedUnderTheMouse)
     about.Panel2MouseMove();
     EXPECT_EQ(TextColor(about.LblHomePage), QColor(0, 0, 255));
     EXPECT_EQ(TextColor(about.LblSimus), QColor(0, 0, 255));
+}
+
+// The mouse as the window system moves it: a link turns red under the mouse
+// and stays red until the mouse moves over the panel's free area; leaving the
+// panel another way leaves it red.
+TEST_F(AboutBoxTest, ALinkStaysRedWhileTheMouseMovesOverIt)
+{
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    const std::string blue = "#0000ff", red = "#ff0000";
+    auto moveTo = [&](QWidget* widget, QPoint at) {
+        QTest::mouseMove(widget, at);
+        QTest::mouseMove(widget, at + QPoint(1, 0));
+    };
+    auto colours = [&] {
+        return std::pair{TextColor(about.LblHomePage).name().toStdString(), TextColor(about.LblSimus).name().toStdString()};
+    };
+    moveTo(about.LblHomePage, {20, 8});
+    EXPECT_EQ(colours(), std::pair(red, blue)) << "over the home page";
+    moveTo(about.Panel2, {300, 30});
+    EXPECT_EQ(colours(), std::pair(blue, blue)) << "over the panel";
+    moveTo(about.LblSimus, {30, 8});
+    EXPECT_EQ(colours(), std::pair(blue, red)) << "over the simulations";
+    moveTo(about.LblDescription, {100, 20});
+    EXPECT_EQ(colours(), std::pair(blue, red)) << "left without crossing the panel";
+    moveTo(about.LblHomePage, {5, 5});
+    EXPECT_EQ(colours(), std::pair(red, red));
+    moveTo(about.Panel2, {4, 4});
+    EXPECT_EQ(colours(), std::pair(blue, blue));
 }
 
 // Both panels look cut in, as the user sees them in the box: a lowered outer
