@@ -92,10 +92,14 @@ TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent)
     connect(BButOK, &QPushButton::clicked, this, &TFrmAbout::BButOKClick);
 }
 
-void TFrmAbout::SetProgramTexts(const QString& name, const QString& version, const QString& dialogLanguage)
+void TFrmAbout::SetNameAndVersion(const QString& name, const QString& version)
 {
     LblName->setText(name);
     LblVersion->setText(version);
+}
+
+void TFrmAbout::SetLanguageTexts(const QString& dialogLanguage)
+{
     const bool german = dialogLanguage.toLower() == QLatin1String("lggerman");
     LblWebSite->setText(german ? QStringLiteral("Mehr Informationen finden Sie auf folgenden Webseiten:")
                                : QStringLiteral("More information can be found at the following Web sites:"));

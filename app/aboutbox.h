@@ -19,9 +19,10 @@ public:
     // The address of the collection of simulations, shown and opened by LblSimus.
     static const QString SimulationsURL;
 
-    // Name, version and the web-site and description texts of the dialog
-    // language: German for "lggerman" in any case, English otherwise.
-    void SetProgramTexts(const QString& name, const QString& version, const QString& dialogLanguage);
+    void SetNameAndVersion(const QString& name, const QString& version);
+    // The web-site and description texts of the dialog language: German for
+    // "lggerman" in any case, English otherwise.
+    void SetLanguageTexts(const QString& dialogLanguage);
 
     void FormShow();
     void LblHomePageClick();

@@ -282,11 +282,11 @@ void TForm1::PrepareAboutBox()
     if (!about_ || !cliDemon)
         return;
     TLexifon2000& translator = *cliDemon->Translator;
-    const QString homePage = translator.Translate(QStringLiteral("HomePageURL"));
+    about_->SetNameAndVersion(QStringLiteral("Quadrilo"), QStringLiteral("Version 1.0"));
+    about_->HomePageURL = translator.Translate(QStringLiteral("HomePageURL"));
     const QString dialogLanguage = translator.Translate(QStringLiteral("$dlglanguage$")).toLower();
-    about_->HomePageURL = homePage;
     translator.TranslateComponent(about_);
-    about_->SetProgramTexts(QStringLiteral("Quadrilo"), QStringLiteral("Version 1.0"), dialogLanguage);
+    about_->SetLanguageTexts(dialogLanguage);
 }
 
 void TForm1::FormShow()

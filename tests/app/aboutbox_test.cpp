@@ -31,15 +31,13 @@ TEST_F(AboutBoxTest, TextsFollowTheDialogLanguage)
     const std::pair<const char*, bool> languages[] = {
         {"lggerman", true}, {"LgGerman", true}, {"lgenglish", false}, {"", false}, {"german", false}};
     for (const auto& [language, german] : languages) {
-        about.SetProgramTexts("Quadrilo", "Version 1.0", language);
+        about.SetLanguageTexts(language);
         EXPECT_EQ(about.LblWebSite->text().startsWith("Mehr Informationen"), german) << language;
         EXPECT_EQ(about.LblDescription->text().startsWith(german ? "Dieses Programm zeigt den Zusammenhang"
                                                                  : "This program shows the relationship"),
                   true)
             << language;
     }
-    EXPECT_EQ(about.LblName->text(), "Quadrilo");
-    EXPECT_EQ(about.LblVersion->text(), "Version 1.0");
 }
 
 TEST_F(AboutBoxTest, HomePageShowsOnEveryShowing)

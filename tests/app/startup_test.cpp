@@ -2,6 +2,7 @@
 #include "app/mainfrm.h"
 #include "charting/graphpane.h"
 #include "hostlink/demonclient.h"
+#include "hostlink/lexifon2000.h"
 #include "html/htmlviewer.h"
 #include "widgets/dotmatrix.h"
 #include "widgets/numpanel.h"
@@ -36,7 +37,7 @@ protected:
         QString aboutTitle;
     };
     // Loads and shows the window; the About box is closed as soon as it shows.
-    Shown Start(const QString& dictionary)
+    Shown Start(const QString& dictionary, const std::function<void()>& loaded = {})
     {
         TForm1::TStartOptions options;
         options.Arguments = {QStringLiteral("/opt/quadrilo/quadrilo")};
@@ -44,6 +45,8 @@ protected:
         options.DictionaryFile = dictionary;
         form.Load(options);
         form.SetAboutBox(&about);
+        if (loaded)
+            loaded();
         Shown shown;
         QTimer::singleShot(0, &about, [&] {
             shown.sumPaintsWhileAboutShows = int(form.RC1->Items().Count());
@@ -81,6 +84,21 @@ TEST_F(StartUpTest, TheGermanDictionaryTranslatesWindowAndAboutBox)
     EXPECT_EQ(about.HomePageURL, "https://quadrilo.org/de/");
     EXPECT_TRUE(about.LblWebSite->text().startsWith("Mehr Informationen"));
     EXPECT_EQ(about.LblHomePage->text(), "Homepage");
+}
+
+// The first showing fills the About box in before it is translated: name and
+// version first, the home page, then the texts of the dialog language last.
+TEST_F(StartUpTest, TheAboutBoxIsFilledInBeforeItIsTranslated)
+{
+    QStringList seen;
+    Start(QStringLiteral(QUADRILO_SOURCE_DIR "/data/de/quadrilo.itl"), [&] {
+        form.cliDemon->Translator->OnTranslateObject = [&](TLexifon2000*, QObject* object, bool&) {
+            if (object == &about)
+                seen = {about.LblName->text(), about.LblVersion->text(), about.HomePageURL, about.LblWebSite->text()};
+        };
+    });
+    EXPECT_EQ(seen, (QStringList{"Quadrilo", "Version 1.0", "https://quadrilo.org/de/", ""}));
+    EXPECT_TRUE(about.LblWebSite->text().startsWith("Mehr Informationen"));
 }
 
 TEST_F(StartUpTest, TheDialogLanguageIsComparedInLowerCase)
