@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cmath>
-#include <limits>
 
 std::vector<double> TScaleLayout::TickList() const
 {
@@ -33,36 +32,32 @@ void LayoutLinear(const TScaleSettings& scale, TScaleCollector& ticks)
     const double sign = ts.Step > 0 ? 1 : -1;
     const double range = scale.RangeHigh - scale.RangeLow;
 
-    // Each tick is first + k * step, so the loops always move on, and a tick
-    // that rounds to the value of the one before (a range only a few
-    // representable values wide) is left out instead of drawn twice.
+    // Each tick is first + k * step, so the loops always move on. On a range
+    // only a few representable values wide, neighbouring ticks may round to
+    // the same value; each is still drawn, recorded and reported.
     const double shortStep = ts.Step / ts.Subdivisions;
     const double start = ts.First - ts.Step;
     if (scale.ShortTicks) {
-        double previous = std::numeric_limits<double>::quiet_NaN();
         for (int k = 0; k < MaxScaleTicks && !ticks.Full(); ++k) {
             const double v = start + k * shortStep;
             if (sign * (v - scale.RangeHigh) > 0.001 * std::fabs(shortStep))
                 break;
             // A thousandth of a short step absorbs the rounding of the step itself.
-            if (sign * (v - scale.RangeLow) >= -0.001 * std::fabs(shortStep) && v != previous)
+            if (sign * (v - scale.RangeLow) >= -0.001 * std::fabs(shortStep))
                 ticks.Add(MakeTick(v, false, false, true));
-            previous = v;
         }
     }
 
     const int decimals = AutoDecimals(scale.DecPlaces, scale.RangeHigh, scale.RangeLow);
     // The short-tick pass already recorded the major positions of a horizontal scale.
     const bool record = !scale.Horizontal || !scale.ShortTicks;
-    double previous = std::numeric_limits<double>::quiet_NaN();
     for (int k = 0; k < MaxScaleTicks && !ticks.Full(); ++k) {
         const double v = ts.First + k * ts.Step;
         if (sign * (v - scale.RangeHigh) > 0.001 * std::fabs(ts.Step))
             break;
-        // The first tick, rounded near the resolution of the values, may fall just below the range.
-        if (v == previous || sign * (v - scale.RangeLow) < -0.001 * std::fabs(ts.Step))
+        // Only when the search for the first tick gave up short of the range.
+        if (sign * (v - scale.RangeLow) < -0.001 * std::fabs(ts.Step))
             continue;
-        previous = v;
         TScaleTick tick = MakeTick(v, true, scale.LabelType != ftNoFigs, record);
         if (tick.Labelled) {
             QString label;

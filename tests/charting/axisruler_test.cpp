@@ -196,6 +196,25 @@ TEST_F(AxisRulerTest, EmbeddedRulerDrawsOnlyWhenTheChartAsks)
     EXPECT_EQ(after, 1);
 }
 
+// Ticks that round to the same value are each drawn, recorded and reported.
+TEST_F(AxisRulerTest, EveryTickIsRecordedAndReportedEvenWhenValuesRepeat)
+{
+    std::vector<double> reported;
+    ruler.OnScaleTickDrawn = [&](QObject*, TCanvas&, DIdivaType, double value, int, int) { reported.push_back(value); };
+    ruler.SetShortTicks(false);
+    ruler.SetMinTicks(3);
+    ruler.SetRangeLow(1e16);
+    ruler.SetRangeHigh(1.0000000000000002e16);
+    const std::vector<double> expected = {1e16, 1e16, 1.0000000000000002e16, 1.0000000000000002e16,
+                                          1.0000000000000002e16, 1.0000000000000002e16};
+    reported.clear();
+    ruler.PaintNow();
+    EXPECT_EQ(reported, expected);
+    ASSERT_EQ(ruler.NumTicks(), 6);
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(ruler.TickValue(n), expected[size_t(n - 1)]) << n;
+}
+
 TEST_F(AxisRulerTest, AssignCopiesRulersOnly)
 {
     TAxisRuler source;

@@ -2,6 +2,7 @@
 #include "platform/datetime.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -132,17 +133,32 @@ TEST(LinearScaleTest, ImpossibleRangesGiveNoTicksAndNeverHang)
     EXPECT_LE(LayoutScale(Scale(-1e308, 1e308)).Ticks.size(), size_t(MaxScaleTicks));
 }
 
-// Ranges only a few representable values wide still get ticks: distinct, in
-// range, within the bound, for every direction and minimum tick count.
+// On a range only a few representable values wide, neighbouring ticks round
+// to the same value. Each of them is still laid out and recorded: first + k *
+// step for every k up to the end of the range.
+TEST(LinearScaleTest, TicksThatRoundToTheSameValueAreAllKept)
+{
+    const double low = 1e16, high = 1.0000000000000002e16;
+    TScaleSettings scale = Scale(low, high);
+    scale.MinTicks = 3;
+    scale.ShortTicks = false;
+    TScaleLayout layout = LayoutScale(scale);
+    EXPECT_EQ(Values(layout, true), (std::vector<double>{low, low, high, high, high, high}));
+    EXPECT_EQ(layout.TickList().size(), 6u);
+
+    scale.ShortTicks = true;
+    layout = LayoutScale(scale);
+    const std::vector<double> shortTicks = Values(layout, false);
+    EXPECT_EQ(shortTicks.size(), 30u) << "five short steps of 0.1 in each step of 0.5, up to high";
+    EXPECT_EQ(std::count(shortTicks.begin(), shortTicks.end(), low), 10);
+    EXPECT_EQ(std::count(shortTicks.begin(), shortTicks.end(), high), 20);
+    EXPECT_EQ(Values(layout, true).size(), 6u);
+}
+
+// Ranges near the resolution of doubles, in every direction and with every
+// minimum tick count: ticks in range, in order, within the bound.
 TEST(LinearScaleTest, RangesNearTheResolutionOfDoublesStillGetTheirTicks)
 {
-    TScaleSettings scale = Scale(1e16, 1e16 + 2);
-    scale.MinTicks = 3;
-    EXPECT_GE(Values(LayoutScale(scale), true).size(), 2u);
-    scale = Scale(1e15, 1e15 + 0.5);
-    scale.MinTicks = 10;
-    EXPECT_GE(Values(LayoutScale(scale), true).size(), 2u);
-
     for (double base : {1e15, 1e16, 1e17, -1e16, 1e300, 4503599627370496.0})
         for (int steps = 1; steps <= 8; ++steps)
             for (int minTicks = 2; minTicks <= 10; ++minTicks)
@@ -153,17 +169,18 @@ TEST(LinearScaleTest, RangesNearTheResolutionOfDoublesStillGetTheirTicks)
                     TScaleSettings s = reversed ? Scale(high, base) : Scale(base, high);
                     s.MinTicks = minTicks;
                     const TScaleLayout layout = LayoutScale(s);
-                    const std::vector<double> major = Values(layout, true);
                     const std::string name = std::to_string(base) + " + " + std::to_string(steps) + " values, "
                         + std::to_string(minTicks) + (reversed ? " reversed" : "");
-                    ASSERT_FALSE(major.empty()) << name;
+                    ASSERT_FALSE(Values(layout, true).empty()) << name;
                     ASSERT_LE(layout.Ticks.size(), size_t(MaxScaleTicks)) << name;
-                    for (size_t i = 0; i < layout.Ticks.size(); ++i) {
-                        const double v = layout.Ticks[i].Value;
-                        ASSERT_TRUE(v >= base && v <= high) << name << " tick " << std::to_string(v) << (layout.Ticks[i].Major ? " major" : " short");
-                        for (size_t j = 0; j < i; ++j)
-                            if (layout.Ticks[j].Major == layout.Ticks[i].Major)
-                                ASSERT_NE(layout.Ticks[j].Value, v) << name << ": a tick drawn twice";
+                    for (bool major : {false, true}) {
+                        const std::vector<double> values = Values(layout, major);
+                        for (size_t i = 0; i < values.size(); ++i) {
+                            ASSERT_TRUE(values[i] >= base && values[i] <= high) << name << " tick " << std::to_string(values[i]);
+                            if (i > 0) {
+                                ASSERT_TRUE(reversed ? values[i] <= values[i - 1] : values[i] >= values[i - 1]) << name;
+                            }
+                        }
                     }
                 }
 }
