@@ -172,15 +172,15 @@ void TCustomGraphPane::ApplyIsometric()
 
 void TCustomGraphPane::SetIsometric(bool value)
 {
-    if (isometric_ == value)
-        return;
+    // Switching it off changes no range and so draws nothing new. Switching it
+    // on applies the isometric ranges even when it was on already: a y range
+    // moved since is made isometric again.
     isometric_ = value;
-    // Switching it off changes no range and so draws nothing new.
-    if (value) {
-        const TPaintHold hold(*this);
-        ApplyIsometric();
-        Redraw();
-    }
+    if (!value)
+        return;
+    const TPaintHold hold(*this);
+    ApplyIsometric();
+    Redraw();
 }
 
 void TCustomGraphPane::AfterGeometryChange()

@@ -371,6 +371,9 @@ TEST_F(GraphPaneTest, AxisEditsOfAnIsometricChartKeepTheirRanges)
     EXPECT_DOUBLE_EQ(chart->ScaleX(1)->RangeHigh(), 130.5);
     chart->SetRange(1, 0, 0, 261, 1);
     EXPECT_DOUBLE_EQ(chart->ScaleY(1)->RangeHigh(), 201) << "SetRange still makes it isometric";
+    chart->ScaleY(1)->SetRangeHigh(50);
+    chart->SetIsometric(true);
+    EXPECT_DOUBLE_EQ(chart->ScaleY(1)->RangeHigh(), 201) << "switching it on again makes it isometric again";
 }
 
 TEST_F(GraphPaneTest, PaintComposesTheDataAreaIntoTheControl)
@@ -494,6 +497,7 @@ TEST_F(GraphPaneTest, EachChangePaintsOnceAndNoChangeNotAtAll)
         {"DecPlaces", [](TGraphPane& c) { c.Scale1Y()->SetDecPlaces(1); }, 1},
         {"all 16 layers' ranges", [](TGraphPane& c) { c.SetRange(0, 0, 0, 5, 5); }, 1},
         {"Isometric on", [](TGraphPane& c) { c.SetIsometric(true); }, 1},
+        {"Isometric on again", [](TGraphPane& c) { c.SetIsometric(true); }, 1},
         {"margin", [](TGraphPane& c) { c.SetMarginTop(30); }, 1},
         {"ShadowWidth", [](TGraphPane& c) { c.SetShadowWidth(c.ShadowWidth() + 1); }, 1},
         {"standard layout", [](TGraphPane& c) { c.SetStandardLayout(rcl_X2Both_Y2Both); }, 1},
