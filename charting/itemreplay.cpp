@@ -12,7 +12,7 @@ bool TItemReplay::Shown(const TGraphItem& item) const
         return false;
     if (!LayerVisible)
         return true;
-    return item.Layer >= 1 && item.Layer <= TLayerTransforms::LayerCount && (*LayerVisible)[size_t(item.Layer - 1)];
+    return (*LayerVisible)[size_t(TLayerTransforms::ClampedLayer(item.Layer) - 1)];
 }
 
 TPoint TItemReplay::ToCanvas(int layer, double x, double y) const

@@ -3,6 +3,7 @@
 #include "charting/axisstyle.h"
 #include "platform/graphicstypes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -21,7 +22,8 @@ struct TDataArea {
 
 // The world-to-pixel mappings of a chart's layers: per axis a factor and an
 // offset in extended precision, so that converting a value is one multiply-add
-// (or one logarithm). Layer numbers are 1-based; any other number means layer 1.
+// (or one logarithm). Layer numbers are 1-based; a number outside 1 .. 16 is
+// taken as the nearest layer, as every item's layer is.
 class TLayerTransforms {
 public:
     static constexpr int LayerCount = 16;
@@ -80,7 +82,11 @@ private:
         Axis X, Y;
     };
 
-    static size_t IndexOf(int layer) { return size_t(layer >= 1 && layer <= LayerCount ? layer - 1 : 0); }
+public:
+    static int ClampedLayer(int layer) { return std::clamp(layer, 1, LayerCount); }
+
+private:
+    static size_t IndexOf(int layer) { return size_t(ClampedLayer(layer) - 1); }
 
     std::array<Layer, LayerCount> layers_{};
 };

@@ -49,6 +49,20 @@ TEST_F(ChartPaintTest, EmptyListPaintsBackgroundGridAndFrame)
     EXPECT_EQ(Pixel(86, 100), clYellow);
 }
 
+// Items of a layer above 16 are drawn through layer 16 and hidden with it.
+TEST_F(ChartPaintTest, ItemsOfLayersAboveSixteenUseLayerSixteen)
+{
+    chart->SetRange(16, 0, 0, 10, 1.8); // ten times layer 1's scale
+    chart->SuppressPaint(true);
+    chart->DataLayer = 20;
+    chart->SetDataColor(clRed);
+    chart->Line(5, 0.9, 5, 0.9); // one pixel at layer 16's (5, 0.9): x 110, y 110
+    chart->DataLayer = 1;
+    chart->SuppressPaint(false);
+    EXPECT_EQ(Pixel(110, 110), clRed);
+    EXPECT_EQ(Pixel(65, 191), clWhite) << "not at layer 1's (5, 0.9)";
+}
+
 TEST_F(ChartPaintTest, RectanglesCoverBothCornerPixels)
 {
     chart->SuppressPaint(true);

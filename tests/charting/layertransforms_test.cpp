@@ -5,6 +5,7 @@
 
 #include <gmpxx.h>
 #include <gtest/gtest.h>
+#include <limits>
 #include <cmath>
 #include <vector>
 
@@ -19,6 +20,22 @@ TAxisStyle Range(double low, double high, bool logarithmic = false)
     return style;
 }
 
+// A layer number outside 1 .. 16 is taken as the nearest layer, both ways.
+TEST(LayerTransformsTest, LayerNumbersAreClampedToOneToSixteen)
+{
+    TLayerTransforms transforms;
+    const TDataArea area{50, 20, 518, 477, 538, 517};
+    transforms.Calc(1, area, Range(0, 1000), Range(0, 10));
+    transforms.Calc(16, area, Range(0, 100), Range(0, 100));
+    const std::pair<int, int> layers[] = {{0, 1},   {-5, 1},  {std::numeric_limits<int>::min(), 1},
+                                          {17, 16}, {99, 16}, {std::numeric_limits<int>::max(), 16}};
+    for (const auto& [given, used] : layers) {
+        EXPECT_EQ(transforms.WorldToPixel(given, 50, 5), transforms.WorldToPixel(used, 50, 5)) << given;
+        EXPECT_EQ(transforms.PixelToWorld(given, 300, 300).X, transforms.PixelToWorld(used, 300, 300).X) << given;
+    }
+    EXPECT_NE(transforms.WorldToPixel(1, 50, 5), transforms.WorldToPixel(16, 50, 5));
+}
+
 TEST(LayerTransformsTest, MapsRangesOntoTheDataAreaAndBack)
 {
     TLayerTransforms transforms;
@@ -29,7 +46,6 @@ TEST(LayerTransformsTest, MapsRangesOntoTheDataAreaAndBack)
     const TWorldPoint origin = transforms.PixelToWorld(1, 50, 477);
     EXPECT_NEAR(origin.X, 0, 1e-12);
     EXPECT_NEAR(origin.Y, 0, 1e-12);
-    EXPECT_EQ(transforms.WorldToPixel(99, 1000, 10), (TPoint{518, 20})) << "a layer outside 1..16 is layer 1";
 
     transforms.Calc(2, area, Range(1, 1000, true), Range(10, 1, true));
     EXPECT_EQ(transforms.WorldToPixel(2, 0, 0), (TPoint{0, 0})) << "no logarithm: the ascending x end, the reversed y end";
