@@ -3,6 +3,7 @@
 #include "app/bevelpanel.h"
 #include "app/glyphs.h"
 #include "app/windowflags.h"
+#include "platform/components.h"
 #include "platform/graphicstypes.h"
 #include "platform/shell.h"
 
@@ -20,9 +21,11 @@ const QString TFrmAbout::SimulationsURL = QStringLiteral("https://simulations.qu
 
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, QRect geometry, Qt::Alignment alignment, const QString& text = QString())
+QLabel* MakeLabel(QWidget* form, QWidget* parent, const QString& name, QRect geometry, Qt::Alignment alignment,
+                  const QString& text = QString())
 {
     auto* label = new QLabel(text, parent);
+    AddComponent(form, label, name);
     label->setGeometry(geometry);
     label->setAlignment(alignment);
     return label;
@@ -35,9 +38,10 @@ void SetTextColor(QLabel* label, TColor color)
     label->setPalette(colors);
 }
 
-TBevelPanel* MakePanel(QWidget* parent, QRect geometry)
+TBevelPanel* MakePanel(QWidget* form, const QString& name, QRect geometry)
 {
-    auto* panel = new TBevelPanel(parent);
+    auto* panel = new TBevelPanel(form);
+    AddComponent(form, panel, name);
     panel->setGeometry(geometry);
     return panel;
 }
@@ -56,26 +60,28 @@ TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent)
     colors.setColor(QPalette::Window, QColor::fromRgb(ColorToQRgb(clBtnFace)));
     setPalette(colors);
 
-    Panel1 = MakePanel(this, {8, 10, 529, 127});
-    LblName = MakeLabel(Panel1, {8, 12, 513, 34}, Qt::AlignCenter);
+    Panel1 = MakePanel(this, QStringLiteral("Panel1"), {8, 10, 529, 127});
+    LblName = MakeLabel(this, Panel1, QStringLiteral("LblName"), {8, 12, 513, 34}, Qt::AlignCenter);
     LblName->setFont(ToControlFont(QStringLiteral("Arial"), 30, fsBold | fsItalic));
     SetTextColor(LblName, clMaroon);
-    LblVersion = MakeLabel(Panel1, {8, 50, 513, 16}, Qt::AlignCenter);
-    LblAuthor = MakeLabel(Panel1, {8, 74, 513, 16}, Qt::AlignCenter);
-    LblCopyright = MakeLabel(Panel1, {8, 100, 513, 16}, Qt::AlignCenter,
-                             QStringLiteral("Copyright \u00A9 2026 the Quadrilo developers"));
+    LblVersion = MakeLabel(this, Panel1, QStringLiteral("LblVersion"), {8, 50, 513, 16}, Qt::AlignCenter);
+    LblAuthor = MakeLabel(this, Panel1, QStringLiteral("LblAuthor"), {8, 74, 513, 16}, Qt::AlignCenter);
+    LblCopyright = MakeLabel(this, Panel1, QStringLiteral("LblCopyright"), {8, 100, 513, 16}, Qt::AlignCenter,
+                             QStringLiteral("LX_Copyright"));
 
-    LblDescription = MakeLabel(this, {8, 152, 529, 65}, Qt::AlignHCenter | Qt::AlignTop);
+    LblDescription = MakeLabel(this, this, QStringLiteral("LblDescription"), {8, 152, 529, 65}, Qt::AlignHCenter | Qt::AlignTop);
     LblDescription->setWordWrap(true);
     SetTextColor(LblDescription, clMaroon);
 
-    Panel2 = MakePanel(this, {8, 224, 529, 65});
+    Panel2 = MakePanel(this, QStringLiteral("Panel2"), {8, 224, 529, 65});
     Panel2->setMouseTracking(true);
     Panel2->installEventFilter(this);
-    LblWebSite = MakeLabel(Panel2, {8, 8, 137, 49}, Qt::AlignRight | Qt::AlignTop);
+    LblWebSite = MakeLabel(this, Panel2, QStringLiteral("LblWebSite"), {8, 8, 137, 49}, Qt::AlignRight | Qt::AlignTop);
     LblWebSite->setWordWrap(true);
-    LblHomePage = MakeLabel(Panel2, {152, 12, 369, 16}, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("LX_HomePage"));
-    LblSimus = MakeLabel(Panel2, {152, 36, 369, 16}, Qt::AlignLeft | Qt::AlignVCenter, SimulationsURL);
+    LblHomePage = MakeLabel(this, Panel2, QStringLiteral("LblHomePage"), {152, 12, 369, 16},
+                            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("LX_HomePage"));
+    LblSimus = MakeLabel(this, Panel2, QStringLiteral("LblSimus"), {152, 36, 369, 16}, Qt::AlignLeft | Qt::AlignVCenter,
+                         SimulationsURL);
     for (QLabel* link : {LblHomePage, LblSimus}) {
         link->setFont(ToControlFont(QStringLiteral("Courier New"), 13, fsBold | fsUnderline));
         link->setCursor(Qt::PointingHandCursor);
@@ -86,6 +92,7 @@ TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent)
     LblHomePage->hide(); // hidden in the design; every showing makes it visible
 
     BButOK = new QPushButton(QIcon(QPixmap::fromImage(OkGlyph())), QStringLiteral("LX_OK"), this);
+    AddComponent(this, BButOK, QStringLiteral("BButOK"));
     BButOK->setGeometry(424, 296, 113, 33);
     BButOK->setIconSize(QSize(21, 21));
     BButOK->setDefault(true);

@@ -10,6 +10,7 @@
 #include "hostlink/demonclient.h"
 #include "charting/graphpane.h"
 #include "html/htmlviewer.h"
+#include "platform/components.h"
 #include "platform/shell.h"
 #include "widgets/dotmatrix.h"
 #include "widgets/numpanel.h"
@@ -110,14 +111,18 @@ TForm1::TForm1(TFrmAbout* about, QWidget* parent) : QWidget(parent), about_(abou
 void TForm1::CreatePanel1()
 {
     Panel1 = new QFrame(this);
+    AddComponent(this, Panel1, QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 0, 729, 73);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     SBExit = SpeedButton(Panel1, {8, 5, 105, 29}, QStringLiteral("LX_Exit"), QIcon(QPixmap::fromImage(ExitGlyph())), {21, 21});
-    SBExit->setToolTip(QStringLiteral("Exit"));
+    AddComponent(this, SBExit, QStringLiteral("SBExit"));
+    SBExit->setToolTip(QStringLiteral("LX_Exit"));
     connect(SBExit, &QToolButton::clicked, this, &TForm1::SBExitClick);
     SBAbout = SpeedButton(Panel1, {8, 37, 105, 29}, QStringLiteral("LX_About"), AboutButtonIcon(), {20, 20});
+    AddComponent(this, SBAbout, QStringLiteral("SBAbout"));
     connect(SBAbout, &QToolButton::clicked, this, &TForm1::SBAboutClick);
     HTMLView = new THTMLViewer(Panel1);
+    AddComponent(this, HTMLView, QStringLiteral("HTMLView"));
     HTMLView->setGeometry(120, 1, 608, 71);
     HTMLView->OnHotSpotClick = [this](QObject* sender, const QString& src, bool& handled) {
         HTMLViewHotSpotClick(sender, src, handled);
@@ -127,10 +132,12 @@ void TForm1::CreatePanel1()
 void TForm1::CreatePanel2()
 {
     Panel2 = new QFrame(this);
+    AddComponent(this, Panel2, QStringLiteral("Panel2"));
     Panel2->setGeometry(546, 73, 183, 548);
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
     NLabSliceWIdth = new TNumPanel(Panel2);
+    AddComponent(this, NLabSliceWIdth, QStringLiteral("NLabSliceWIdth"));
     NLabSliceWIdth->setGeometry(32, 12, 145, 24);
     NLabSliceWIdth->SetDisplayType(dtInt);
     NLabSliceWIdth->SetValue(DefaultSliceWidth);
@@ -142,6 +149,7 @@ void TForm1::CreatePanel2()
     NLabSliceWIdth->SetRightTextAlignment(taLeftJustify);
 
     SBarSliceWidth = new QScrollBar(Qt::Horizontal, Panel2);
+    AddComponent(this, SBarSliceWidth, QStringLiteral("SBarSliceWidth"));
     SBarSliceWidth->setGeometry(8, 40, 169, 20);
     SBarSliceWidth->setRange(MinSliceWidth, MaxSliceWidth);
     SBarSliceWidth->setValue(DefaultSliceWidth);
@@ -154,6 +162,7 @@ void TForm1::CreatePanel2()
     connect(SBarSliceWidth, &QScrollBar::valueChanged, this, &TForm1::SBarSliceWidthChange);
 
     RGFunc = new QGroupBox(QStringLiteral("LX_Function"), Panel2);
+    AddComponent(this, RGFunc, QStringLiteral("RGFunc"));
     RGFunc->setGeometry(8, 128, 169, 113);
     functionButtons_ = new QButtonGroup(this);
     for (int i = 0; i < FuncCount; ++i) {
@@ -165,15 +174,17 @@ void TForm1::CreatePanel2()
     connect(functionButtons_, &QButtonGroup::idClicked, this, &TForm1::RGFuncClick);
 
     Label2 = new QLabel(QStringLiteral("LX_Calculated Area"), Panel2);
+    AddComponent(this, Label2, QStringLiteral("Label2"));
     Label2->move(8, 264);
     RLArea = new TDotMatrix(Panel2);
-    RLArea->setObjectName(QStringLiteral("RLArea"));
+    AddComponent(this, RLArea, QStringLiteral("RLArea"));
     RLArea->setGeometry(8, 280, 169, 49);
     SetUpAreaDisplay(*RLArea, clLime, 0x404040, 1, QStringLiteral("Text"));
     Label3 = new QLabel(QStringLiteral("LX_Actual Area"), Panel2);
+    AddComponent(this, Label3, QStringLiteral("Label3"));
     Label3->move(8, 344);
     RLSoll = new TDotMatrix(Panel2);
-    RLSoll->setObjectName(QStringLiteral("RLSoll"));
+    AddComponent(this, RLSoll, QStringLiteral("RLSoll"));
     RLSoll->setGeometry(7, 360, 170, 49);
     SetUpAreaDisplay(*RLSoll, clYellow, clNavy, 47, QStringLiteral("0.00"));
 }
@@ -181,13 +192,18 @@ void TForm1::CreatePanel2()
 void TForm1::CreateCharts()
 {
     PageControl1 = new QTabWidget(this);
+    AddComponent(this, PageControl1, QStringLiteral("PageControl1"));
     PageControl1->setGeometry(0, 73, 546, 548);
     auto* tab1 = new TTabSheet;
     auto* tab2 = new TTabSheet;
     PageControl1->addTab(tab1, QStringLiteral("LX_Quadrilo"));
     PageControl1->addTab(tab2, QStringLiteral("LX_Error Function"));
+    AddComponent(this, tab1, QStringLiteral("TabSheet1"));
+    AddComponent(this, tab2, QStringLiteral("TabSheet2"));
     RC1 = new TGraphPane(tab1);
+    AddComponent(this, RC1, QStringLiteral("RC1"));
     RCErr = new TGraphPane(tab2);
+    AddComponent(this, RCErr, QStringLiteral("RCErr"));
     // Each chart fills its page, whatever the size the style gives the pages.
     for (auto [page, chart] : {std::pair{tab1, RC1}, std::pair{tab2, RCErr}}) {
         auto* layout = new QVBoxLayout(page);
@@ -266,7 +282,7 @@ void TForm1::Load(const TStartOptions& options)
     // The lock's hand-over and the host's replies arrive at the hidden window.
     const bool needsWindow = options.SingleInstance || options.UseHost;
     cliDemon = new TkdbDemonClient(this, options.Arguments, needsWindow ? TLinkWindow::Hidden : TLinkWindow::None);
-    cliDemon->setObjectName(QStringLiteral("cliDemon"));
+    AddComponent(this, cliDemon, QStringLiteral("cliDemon"));
     cliDemon->SetAutoTranslate(true);
     cliDemon->SetAutoCreateItlFile(false);
     cliDemon->SetMultiStart(!options.SingleInstance);

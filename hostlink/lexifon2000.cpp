@@ -1,6 +1,7 @@
 #include "hostlink/lexifon2000.h"
 
 #include "platform/atomicfile.h"
+#include "platform/components.h"
 #include "platform/dialogs.h"
 #include "platform/textroutines.h"
 #include "platform/win1252.h"
@@ -136,10 +137,11 @@ void TLexifon2000::TranslateComponent(QObject* Component)
     if (!Component)
         return;
     TranslateObject(Component);
-    // A copy: translating may make or remove children (a tab's text, a label's document).
-    const QObjectList owned = Component->children();
-    for (QObject* child : owned)
-        TranslateComponent(child);
+    // The components it owns, not Qt's children: a chart's axis descriptions
+    // are reached through its published properties only, so none is
+    // translated twice, and the parts Qt builds inside a control not at all.
+    for (QObject* owned : Components(Component))
+        TranslateComponent(owned);
 }
 
 void TLexifon2000::TranslateObject(QObject* Obj)

@@ -46,7 +46,8 @@ public:
     // The text of the key, with argument n replacing "<%n%>"; the key itself,
     // in the case asked, when there is no entry. Never fails.
     QString Translate(const QString& Key, const QStringList& Args = {});
-    // Translates the component and, depth first, every component that it owns.
+    // Translates the component and, depth first, every component that it owns
+    // (platform/components.h).
     void TranslateComponent(QObject* Component);
     // Translates the published properties of one object.
     void TranslateObject(QObject* Obj);

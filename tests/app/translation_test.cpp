@@ -3,7 +3,10 @@
 #include "charting/graphpane.h"
 #include "hostlink/lexifon2000.h"
 #include "html/htmlviewer.h"
+#include <QLabel>
 
+#include <QBuffer>
+#include <QTabBar>
 #include <QToolButton>
 #include <QFile>
 #include <QMetaProperty>
@@ -93,6 +96,51 @@ TEST(TranslationTest, TheShippedDictionariesTranslateEveryCaption)
         EXPECT_LE(text.height(), form.HTMLView->viewport()->height()) << d.file;
         EXPECT_LE(text.width(), form.HTMLView->viewport()->width()) << d.file;
     }
+}
+
+// The translator reaches each caption once, through the components the window
+// owns and their published properties: a text that translates to another key
+// is not translated again, and what is not published stays as it is.
+TEST(TranslationTest, EachCaptionIsTranslatedOnceAndOnlyWhereItIsPublished)
+{
+    QBuffer dictionary;
+    dictionary.setData("[a]=LX_b|$$[b]=c|$$");
+    dictionary.open(QIODevice::ReadOnly);
+    TLexifon2000 translator({});
+    translator.LoadFromStream(dictionary);
+    TFrmAbout about;
+    TForm1 form(&about);
+    TGraphPane& chart = *form.RCErr;
+    chart.Scale1X()->SetCaption("LX_a");
+    chart.Scale4Y()->SetCaption("LX_a");
+    chart.ScaleX(5)->SetCaption("LX_a");
+    chart.TextLabel(1)->SetCaption("LX_a");
+    chart.BackGroundImg()->SetName("LX_a");
+    form.Label2->setText("LX_a");
+    form.PageControl1->setTabText(1, "LX_a");
+    form.PageControl1->tabBar()->setToolTip("LX_a");
+    form.SetRGFuncItems({"LX_a"});
+    about.LblAuthor->setText("LX_a");
+    translator.TranslateComponent(&form);
+    translator.TranslateComponent(&about);
+
+    const std::pair<const char*, QString> published[] = {
+        {"x axis caption", chart.Scale1X()->Caption()}, {"layer 4 y axis caption", chart.Scale4Y()->Caption()},
+        {"label", form.Label2->text()},                {"tab", form.PageControl1->tabText(1)},
+        {"radio item", form.RGFuncItems().value(0)},   {"About box label", about.LblAuthor->text()},
+    };
+    for (const auto& [what, text] : published)
+        EXPECT_EQ(text.toStdString(), "LX_b") << what;
+    const std::pair<const char*, QString> unpublished[] = {
+        {"layer 5 x axis caption", chart.ScaleX(5)->Caption()},
+        {"layer 5 x ruler", chart.RulerX(5)->Caption()},
+        {"text label", chart.TextLabel(1)->Caption()},
+        {"background image name", chart.BackGroundImg()->Name()},
+        {"a part Qt builds inside the tab control", form.PageControl1->tabBar()->toolTip()},
+    };
+    for (const auto& [what, text] : unpublished)
+        EXPECT_EQ(text.toStdString(), "LX_a") << what;
+    EXPECT_EQ(chart.RulerX(1)->Caption(), "LX_b") << "the ruler draws the translated caption";
 }
 
 TEST(TranslationTest, WithoutADictionaryCaptionsLoseTheirPrefix)

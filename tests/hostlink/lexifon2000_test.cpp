@@ -1,4 +1,5 @@
 #include "hostlink/lexifon2000.h"
+#include "platform/components.h"
 #include "platform/errors.h"
 
 #include <QBuffer>
@@ -151,9 +152,13 @@ TEST(LexifonTest, ObjectsAreTranslatedThroughTheirPublishedProperties)
     root.Caption = "LX_exit";
     root.Items = {"LX_one", "plain", "LX_two"};
     auto* child = new TCaptioned(&root);
+    AddComponent(&root, child, "child");
     child->Caption = "LX_";
     auto* skipped = new TCaptioned(child);
+    AddComponent(child, skipped, "skipped");
     skipped->Caption = "LX_exit";
+    auto* part = new TCaptioned(&root); // a Qt child that is not a component
+    part->Caption = "LX_exit";
     auto* label = new QLabel("LX_exit");
     label->setParent(nullptr);
     std::unique_ptr<QLabel> owner(label);
@@ -166,6 +171,7 @@ TEST(LexifonTest, ObjectsAreTranslatedThroughTheirPublishedProperties)
     EXPECT_EQ(asked.mid(1, 2), (QStringList{"two", "one"})) << "list lines from the last to the first";
     EXPECT_EQ(child->Caption, "Nothing!") << "the prefix alone is the empty key";
     EXPECT_EQ(skipped->Caption, "LX_exit");
+    EXPECT_EQ(part->Caption, "LX_exit") << "only owned components are walked";
     EXPECT_EQ(label->text(), "LX_exit");
 }
 
