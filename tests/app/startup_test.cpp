@@ -16,11 +16,13 @@
 #include <QScrollBar>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <array>
 #include <sys/stat.h>
 
 namespace {
@@ -191,6 +193,123 @@ TEST_F(StartUpTest, AScreenReaderReadsWhatAStudentSees)
             order << kind;
     }
     EXPECT_EQ(order, (QStringList{"slice width", "functions", "tabs", "buttons"}));
+}
+
+} // namespace
+
+namespace {
+
+// Every text of a window that a user can see or hear: the names, descriptions,
+// values and help texts of its visible accessible elements, and the texts,
+// titles and tooltips of its visible widgets, each with where it was found.
+using TTexts = std::vector<std::pair<std::string, QString>>;
+
+void AccessibleTexts(QAccessibleInterface* element, const std::string& where, TTexts& texts)
+{
+    if (!element || element->state().invisible)
+        return;
+    const std::pair<QAccessible::Text, const char*> kinds[] = {
+        {QAccessible::Name, "name"}, {QAccessible::Description, "description"},
+        {QAccessible::Value, "value"}, {QAccessible::Help, "help"}};
+    for (const auto& [kind, name] : kinds)
+        texts.emplace_back(where + " " + name, element->text(kind));
+    for (int i = 0; i < element->childCount(); ++i)
+        AccessibleTexts(element->child(i), where + "/" + std::to_string(i), texts);
+}
+
+TTexts TextsOf(QWidget* window)
+{
+    TTexts texts;
+    AccessibleTexts(QAccessible::queryAccessibleInterface(window), window->objectName().toStdString(), texts);
+    const char* properties[] = {"windowTitle", "text", "title", "toolTip", "statusTip", "whatsThis", "placeholderText"};
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : widgets) {
+        if (!widget->isVisibleTo(window) && widget != window)
+            continue;
+        const std::string where = widget->metaObject()->className() + std::string(" ") + widget->objectName().toStdString();
+        for (const char* property : properties)
+            if (widget->metaObject()->indexOfProperty(property) >= 0)
+                texts.emplace_back(where + " " + property, widget->property(property).toString());
+        if (auto* tabs = qobject_cast<QTabBar*>(widget))
+            for (int i = 0; i < tabs->count(); ++i)
+                texts.emplace_back(where + " tab " + std::to_string(i), tabs->tabText(i) + tabs->tabToolTip(i));
+    }
+    return texts;
+}
+
+// Names and numbers read the same in every language: the program's name and
+// version, web addresses, the axes' variables, numbers and empty texts.
+bool NameOrNumber(const QString& text)
+{
+    static const QStringList names = {"Quadrilo", "Version 1.0", "x", "y"};
+    const QString trimmed = text.trimmed();
+    bool number = false;
+    QString(trimmed).remove(QLatin1Char('%')).toDouble(&number);
+    return trimmed.isEmpty() || number || names.contains(trimmed) || trimmed.contains(QLatin1String("://"));
+}
+
+// The entries whose German text is the English one, as the translator of the
+// dictionary chose ("OK" is German too).
+QStringList SameInBothDictionaries()
+{
+    TLexifon2000 english({}), german({});
+    for (auto [translator, file] : {std::pair{&english, "data/quadrilo.itl"}, std::pair{&german, "data/de/quadrilo.itl"}}) {
+        QFile dictionary(QStringLiteral(QUADRILO_SOURCE_DIR "/") + QLatin1String(file));
+        dictionary.open(QIODevice::ReadOnly);
+        translator->LoadFromStream(dictionary);
+    }
+    QStringList same;
+    for (qsizetype i = 0; i < english.Keys.size(); ++i)
+        if (german.Translate(english.Keys[i]) == english.Texts[i])
+            same << english.Texts[i];
+    return same;
+}
+
+// The texts of both windows as the program starts with a dictionary, the
+// About box shown beside the main window.
+std::array<TTexts, 2> StartedTexts(const QString& dictionary)
+{
+    TFrmAbout about;
+    TForm1 form(&about);
+    TForm1::TStartOptions options;
+    options.Arguments = {QStringLiteral("/opt/quadrilo/quadrilo")};
+    options.SingleInstance = false;
+    options.ShowAbout = false;
+    options.DictionaryFile = dictionary;
+    form.Load(options);
+    form.setAttribute(Qt::WA_DontShowOnScreen);
+    form.show();
+    about.setAttribute(Qt::WA_DontShowOnScreen);
+    about.show();
+    TTexts window = TextsOf(&form);
+    form.PageControl1->setCurrentIndex(1);
+    for (auto& text : TextsOf(&form))
+        window.push_back(std::move(text));
+    return {window, TextsOf(&about)};
+}
+
+// In German, nothing a user sees or hears in either window (both pages of the
+// main window) is left in English, apart from names, numbers and the words the
+// German dictionary itself keeps.
+TEST(GermanTextsTest, NothingSeenOrHeardStaysEnglish)
+{
+    TRuntimeFolder runtime;
+    const std::array<TTexts, 2> english = StartedTexts(QStringLiteral(QUADRILO_SOURCE_DIR "/data/quadrilo.itl"));
+    const std::array<TTexts, 2> german = StartedTexts(QStringLiteral(QUADRILO_SOURCE_DIR "/data/de/quadrilo.itl"));
+    const QStringList same = SameInBothDictionaries();
+    EXPECT_EQ(same, (QStringList{"Quadrilo", "OK"}));
+    QStringList untranslated;
+    for (size_t window = 0; window < 2; ++window) {
+        ASSERT_EQ(english[window].size(), german[window].size());
+        for (size_t i = 0; i < english[window].size(); ++i) {
+            const auto& [where, text] = german[window][i];
+            ASSERT_EQ(english[window][i].first, where);
+            if (english[window][i].second == text && !NameOrNumber(text) && !same.contains(text))
+                untranslated << QString::fromStdString(where) + ": " + text;
+        }
+    }
+    EXPECT_EQ(untranslated, QStringList()) << untranslated.join("\n").toStdString();
 }
 
 } // namespace
