@@ -4,6 +4,7 @@
 #include "app/glyphs.h"
 #include "app/mainfrm.h"
 #include "app/tablecommand.h"
+#include "app/windowpicture.h"
 #include "platform/atomicfile.h"
 #include "platform/dialogs.h"
 #include "platform/printabletext.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
-#include <QPixmap>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
@@ -57,7 +57,7 @@ void ReportLostOutputAsFailure()
     sigaction(SIGXFSZ, &action, nullptr);
 }
 
-bool SavePicture(const QPixmap& picture, const QByteArray& fileName, QTextStream& err)
+bool SavePicture(const QImage& picture, const QByteArray& fileName, QTextStream& err)
 {
     QByteArray png;
     QBuffer buffer(&png);
@@ -74,8 +74,7 @@ int Snapshot(TForm1& form, const TCommandLine& command, QTextStream& err)
     form.Preset(command.Function, command.Width);
     form.show();
     form.PageControl1->setCurrentIndex(command.Tab - 1);
-    QApplication::processEvents();
-    return SavePicture(form.grab(), command.SnapshotFile, err) ? 0 : Failed;
+    return SavePicture(WindowPicture(form), command.SnapshotFile, err) ? 0 : Failed;
 }
 
 int AboutSnapshot(TForm1& form, TFrmAbout& about, const TCommandLine& command, QTextStream& err)
@@ -83,8 +82,7 @@ int AboutSnapshot(TForm1& form, TFrmAbout& about, const TCommandLine& command, Q
     form.PrepareAboutBox();
     // The home-page label shows on every showing of the box.
     about.show();
-    QApplication::processEvents();
-    return SavePicture(about.grab(), command.SnapshotFile, err) ? 0 : Failed;
+    return SavePicture(WindowPicture(about), command.SnapshotFile, err) ? 0 : Failed;
 }
 
 bool ReadableFile(const QByteArray& path)

@@ -1,6 +1,7 @@
 #include "app/aboutbox.h"
 #include "app/funccatalog.h"
 #include "app/mainfrm.h"
+#include "app/windowpicture.h"
 #include "charting/formatfixed.h"
 #include "charting/graphpane.h"
 #include "html/htmlviewer.h"
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <array>
@@ -299,6 +301,24 @@ TEST_F(MainWindowTest, SnapshotShowsWhatTheWindowShows)
     }
     EXPECT_EQ(QRgbToColor(window.pixel(chartOrigin + QPoint(crossHair.X, 25))), clNavy) << "a dash of the crosshair";
     EXPECT_EQ(QProcess::execute(QStringLiteral(QUADRILO_BINARY), {"--snapshot", file, "--width", "0"}), 2);
+}
+
+// A picture shows the window as it looks with the pointer elsewhere, even when
+// the pointer rests on a flat button, which it would raise on the screen.
+TEST_F(MainWindowTest, PicturesDoNotShowWhereThePointerIs)
+{
+    const QPoint neutral = form.Panel2->mapTo(&form, QPoint(90, 500)); // below the displays
+    QTest::mouseMove(&form, neutral);
+    const QImage reference = form.grab().toImage();
+    for (QWidget* under : std::initializer_list<QWidget*>{form.SBExit, form.SBAbout, form.SBarSliceWidth}) {
+        QTest::mouseMove(under, under->rect().center());
+        ASSERT_TRUE(under->underMouse()) << under->objectName().toStdString();
+        if (under == form.SBExit) {
+            EXPECT_NE(form.grab().toImage(), reference) << "on the screen the button is raised";
+        }
+        EXPECT_EQ(WindowPicture(form), reference) << under->objectName().toStdString();
+        QTest::mouseMove(&form, neutral);
+    }
 }
 
 TEST_F(MainWindowTest, TheRadioItemsAreAPropertyForTheTranslator)

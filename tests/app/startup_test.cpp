@@ -1,5 +1,6 @@
 #include "app/aboutbox.h"
 #include "app/mainfrm.h"
+#include "app/windowpicture.h"
 #include "charting/graphpane.h"
 #include "hostlink/demonclient.h"
 #include "hostlink/lexifon2000.h"
@@ -101,6 +102,29 @@ TEST_F(StartUpTest, TheAboutBoxIsFilledInBeforeItIsTranslated)
     });
     EXPECT_EQ(seen, (QStringList{"Quadrilo", "Version 1.0", "https://quadrilo.org/de/", ""}));
     EXPECT_TRUE(about.LblWebSite->text().startsWith("Mehr Informationen"));
+}
+
+// The picture --snapshot saves is, pixel for pixel, what the started window
+// shows, on either page.
+TEST_F(StartUpTest, TheSnapshotIsWhatTheWindowShows)
+{
+    Start(QStringLiteral(QUADRILO_SOURCE_DIR "/data/quadrilo.itl"));
+    for (int tab : {1, 2}) {
+        const QString file = runtime.filePath(QStringLiteral("window%1.png").arg(tab));
+        ASSERT_EQ(QProcess::execute(QStringLiteral(QUADRILO_BINARY),
+                                    {"--snapshot", file, "--tab", QString::number(tab), "--language-file",
+                                     QStringLiteral(QUADRILO_SOURCE_DIR "/data/quadrilo.itl")}),
+                  0);
+        form.PageControl1->setCurrentIndex(tab - 1);
+        const QImage window = WindowPicture(form).convertToFormat(QImage::Format_RGB32);
+        const QImage snapshot = QImage(file).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(snapshot.size(), window.size());
+        int differing = 0;
+        for (int y = 0; y < window.height(); ++y)
+            for (int x = 0; x < window.width(); ++x)
+                differing += window.pixel(x, y) != snapshot.pixel(x, y);
+        EXPECT_EQ(differing, 0) << "tab " << tab;
+    }
 }
 
 TEST_F(StartUpTest, TheDialogLanguageIsComparedInLowerCase)
