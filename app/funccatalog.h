@@ -33,7 +33,8 @@ struct TErrorRange {
     double YLow, YHigh;
 };
 
-// World range of the function chart's first layer.
+// What the function chart shows of each function: the interval, and a y range
+// that holds its curve.
 constexpr std::array<TPlotRange, FuncCount> FuncPlotRange = {{
     {SumXLow, SumXHigh, 0, 10},
     {SumXLow, SumXHigh, 0, 100},
@@ -115,7 +116,7 @@ double LeftSum(int FuncIndex, double Width, double XLow, double XHigh, Visit&& v
 }
 double LeftSum(int FuncIndex, double Width, double XLow, double XHigh);
 
-// The value shown on the calculated-area display: Sum / 100.
+// The displays show areas in hundreds of square units, to fit their digits.
 double AreaValue(double Sum);
 
 // Percent error of the left sum over [XLow, XHigh] against the stored exact area.

@@ -41,8 +41,8 @@ public:
 
     // Copies the settings; the description keeps its own object.
     void SetDateFormat(const TDTLabel* value);
-    // Switching on is refused (silently) once loaded unless both range ends are
-    // at least 1e-100 and the labels are not calendar dates.
+    // Once loaded, a range that has no logarithm (an end below 1e-100) or
+    // calendar labels keep it linear; the refusal is silent, like every clamp.
     void SetLogarithmic(bool value);
     // ftDateTime also switches Logarithmic off; ftTime sets DecPlaces to 4.
     void SetLabelType(TFigType value);

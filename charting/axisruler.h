@@ -12,15 +12,15 @@
 #include <functional>
 #include <vector>
 
-// Reports each drawn tick (short ticks too) with its value and the pixel of its
-// base-line end on the canvas drawn on.
+// Lets a user add marks of their own beside every tick, short ones included:
+// the tick's value, and where it meets the base line on the canvas in use.
 using DIdivaTickDrawnEvent = std::function<void(QObject* Sender, TCanvas& Canvas, DIdivaType ScaleType,
                                                 double CurrentTickPos, int ChartX, int ChartY)>;
 using DIdivaRenderedEvent = std::function<void(QObject* Sender, TCanvas& Canvas)>;
 
-// One axis: a base line along one edge, ticks, labels and a caption, optionally
-// on a background with a 3-D frame. Stands alone on a form, or is drawn by a
-// chart into the chart's own image (embedded, with a render target).
+// One axis as a control. The same class labels a picture on a form or, embedded
+// and given a render target, draws a chart's axes into the chart's image, so
+// both kinds of axis look alike.
 class TAxisRuler : public QWidget, public TAxisStyleProperties<TAxisRuler> {
     Q_OBJECT
     QLB_AXIS_CAPTION_PROPERTIES
@@ -69,7 +69,7 @@ public:
     void SetColorBackGnd(TColor value);
     // Also sets the frame's shadow and highlight colours from the scheme.
     void SetColorScheme(TColorScheme value);
-    // Copies the seven settings of the given object.
+    // Takes over the settings, never the object: the ruler keeps its own.
     void SetDateFormat(const TDTLabel* value);
     void SetFrameStyle(TFrameStyle value);
     // ftDateTime switches Logarithmic off; ftTime sets DecPlaces to 4.

@@ -6,9 +6,9 @@
 #include <QObject>
 #include <QString>
 
-// What a chart shows behind its data: a bitmap file (simple, stretched or tiled),
-// or its plain colour with one highlighted band or rectangle in layer-1 world
-// coordinates. Every setter notifies the chart.
+// The chart's backdrop settings: a picture from a file, or a band or box
+// marked in world units of layer 1, so that it moves with the data when the
+// range changes. Every setter notifies the chart.
 class TBakGndImg : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName)
@@ -36,7 +36,7 @@ public:
 
     // Without IncludePath only the file-name part is kept.
     void SetName(const QString& value);
-    // Switching it off also strips the directory from the current Name.
+    // Off keeps the stored Name to a file name alone, as SetName does.
     void SetIncludePath(bool value);
     void SetFillMode(TBkgFill value);
     void SetAreaMode(TBGAreaMode value);

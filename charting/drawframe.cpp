@@ -6,8 +6,8 @@
 
 namespace {
 
-// The colours of one style: outer top-left, outer bottom-right, inner top-left,
-// inner bottom-right.
+// One style's colours in the order the rings are drawn, which is also the
+// order in which they win where they meet.
 using RingColors = std::array<TColor, 4>;
 
 void Stroke(TCanvas& canvas, TColor color, int x0, int y0, int x1, int y1)

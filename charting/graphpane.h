@@ -234,7 +234,8 @@ public:
     virtual void Paint();
     int PaintCount() const { return paintCount_; }
     const TBitmap& ControlBitmap() const { return controlBitmap_; }
-    // The size of the data area: W - ML - MR - SW + 1 by H - MT - MB - SW + 1, never below 0.
+    // Both ends of the data area are inside it, hence the + 1; empty, not
+    // negative, when the margins fill the control.
     QSize DataAreaSize() const;
     // The data area as last painted (after ClearGraf: its background), without crosshairs.
     QImage DataAreaPicture();

@@ -122,8 +122,9 @@ bool TCustomGraphPane::CopyScaleToRuler(int layer, bool horizontal)
     const int w = width(), h = height(), sw = shadowWidth_;
     bool changed = ruler->size() != size();
     ruler->resize(w, h);
-    // The margins put the ruler's base line on the edge of the data area, moved
-    // outwards by ScalePos; the margin of the opposite edge is not used.
+    // The ruler spans the whole chart, so its margins are what places the axis:
+    // on the data area's edge, ScalePos further out. The far edge's margin
+    // does not matter to it.
     TScaleGeometry g = ruler->Geometry();
     const DIdivaType type = scale->ScaleType();
     if (horizontal) {

@@ -292,7 +292,8 @@ void TCustomGraphPane::mouseMoveEvent(QMouseEvent* event)
     case maZoomDrag:
     case maDragCrossH:
     case maDragLabel: {
-        // The first move with the left button held starts a drag; a move without it ends one.
+        // Drags follow the button's state on each move rather than its press, so
+        // a release outside the chart cannot leave a drag running.
         if (!left) {
             drag_.Started = false;
             break;

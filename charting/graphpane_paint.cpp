@@ -166,7 +166,7 @@ void TCustomGraphPane::DrawCaption(TCanvas& canvas)
     case cavControlTop: y = 0; break;
     case cavChartTop: y = mt; break;
     case cavChartCenter: y = mt + (h - mt - mb - sw) / 2; break;
-    case cavChartBottom: y = h - mb; break; // the shadow is not subtracted here
+    case cavChartBottom: y = h - mb; break; // unlike the other anchors, ignores the shadow
     case cavControlBottom: y = h; break;
     }
     x += captionPosX_;
@@ -227,8 +227,8 @@ void TCustomGraphPane::CrossHairStep()
         const TPoint c = WorldToPixel(crossHair->Layer(), crossHair->PosX(), crossHair->PosY());
         canvas.Pen() = TPen{crossHair->Color(), crossHair->LineWid(), crossHair->LineType(), pmCopy};
         const int k = crossHair->LineWid() / 2;
-        // The bounds keep every crosshair pixel inside the data area, so that
-        // copying the data area in again erases it.
+        // Kept off the frame line: the fast redraw erases a crosshair by copying
+        // the data area back, which covers nothing outside it.
         const TCrossHMode mode = crossHair->Mode();
         if ((mode == chHoriz || mode == chBoth) && marginTop_ + k < c.Y && c.Y < bottom - k) {
             canvas.MoveTo(marginLeft_ + k + 1, c.Y);

@@ -5,8 +5,8 @@
 
 namespace {
 
-// The decimal exponent of a position, taken as an integer when it is within
-// 1e-14 of one.
+// log10 of an exact power of ten can come out a hair below the integer; such a
+// position must count as that power, not as 9 of the decade below.
 double Exponent(double value)
 {
     const double exponent = std::log10(value);

@@ -57,7 +57,8 @@ public:
     // its controller's range and OnChange follows.
     void SetControlledBy(int layer, Axis axis, int controller);
 
-    // Copies all 32 entries unchecked and notifies.
+    // The source's table was valid as a whole, so it is taken whole, without the
+    // per-entry checks that could refuse an intermediate state; one notification.
     void Assign(const TJointLayers& source);
 
     int L01xControlledBy() const { return ControlledBy(1, Axis::X); }

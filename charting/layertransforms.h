@@ -20,10 +20,10 @@ struct TDataArea {
     int Width = 0, Height = 0;
 };
 
-// The world-to-pixel mappings of a chart's layers: per axis a factor and an
-// offset in extended precision, so that converting a value is one multiply-add
-// (or one logarithm). Layer numbers are 1-based; a number outside 1 .. 16 is
-// taken as the nearest layer, as every item's layer is.
+// The world-to-pixel mappings of a chart's layers, worked out once per change
+// so that mapping a point costs a multiply-add per axis; extended precision
+// keeps wide ranges exact to the pixel. Layer numbers are 1-based; a number
+// outside 1 .. 16 is taken as the nearest layer, as every item's layer is.
 class TLayerTransforms {
 public:
     static constexpr int LayerCount = 16;

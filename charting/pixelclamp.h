@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-// Pixels of chart items and areas are clamped to +-30000 before they reach the
-// drawing primitives.
+// Far-off world values become pixels just beyond any screen, so the drawing
+// code never meets coordinates it could overflow on.
 constexpr int ChartPixelLimit = 30000;
 
 inline TPoint Clamped(TPoint p)

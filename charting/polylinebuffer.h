@@ -8,8 +8,8 @@
 
 class TCanvas;
 
-// Collects the points of consecutive draw-to items and draws them as polylines
-// of at most 200 points, each starting at the previous one's last point.
+// Runs of draw-to items cost one polyline call per 200 points instead of one
+// line each; the pieces join, since each starts where the one before ended.
 class TPolylineBuffer {
 public:
     static constexpr int Capacity = 200;
@@ -18,8 +18,8 @@ public:
 
     // The first point of a run is the current position, where the pen stands.
     void Add(TPoint point, TPoint currentPosition);
-    // Draws what is buffered, moves the canvas pen to the last point and returns
-    // it as the new current position (`currentPosition` when nothing was buffered).
+    // Before anything else is drawn: the buffered run goes out, and its end is
+    // the new current position (`currentPosition` when nothing was buffered).
     TPoint Flush(TPoint currentPosition);
 
     // Told about every polyline drawn, for those who want to see them.

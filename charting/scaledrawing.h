@@ -15,7 +15,7 @@ struct TScaleDrawing {
     TScaleMapping Mapping;
     // Shift along the axis when drawing into another control's image.
     int OffsetX = 0, OffsetY = 0;
-    // Called after each tick with its value and the pixel of its base-line end.
+    // For the owner's tick event: value and base-line pixel of each tick drawn.
     std::function<void(TCanvas& canvas, double value, int x, int y)> TickDrawn;
 };
 

@@ -38,8 +38,9 @@ struct TTickStep {
     double First = 0;
 };
 
-// The largest 1-2-5 step giving at least minTicks intervals, its short-tick
-// subdivisions and the first tick at or after low (less a thousandth of a step).
+// A round step (1, 2 or 5 times a power of ten) that still gives minTicks
+// intervals, with its short-tick count and the first tick; the thousandth of a
+// step it allows below low keeps a tick at low that rounding put just under it.
 TTickStep TickStep(int minTicks, double high, double low);
 
 // Decimals of a linear scale's labels: -2 and -3 choose from the range, -1 means

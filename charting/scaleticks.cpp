@@ -134,8 +134,9 @@ constexpr std::array<TimeStep, 28> TimeSteps = {{
     {1800, 6},  {3600, 6},  {7200, 4},  {14400, 4}, {21600, 6}, {43200, 6}, {86400, 6},
 }};
 
-// Elapsed seconds; false when the tick interval would be a day or more, or
-// below a millisecond, and the scale is drawn as numbers instead.
+// Elapsed seconds as h:mm:ss; false (numbers are drawn instead) when the
+// steps would be a day or more, which hours cannot show well, or below the
+// millisecond the labels end at.
 bool LayoutElapsedTime(const TScaleSettings& scale, TScaleCollector& ticks)
 {
     const double range = scale.RangeHigh - scale.RangeLow;

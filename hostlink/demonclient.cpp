@@ -40,7 +40,7 @@ TkdbDemonClient::TkdbDemonClient(QObject* owner, const QStringList& arguments, T
 TkdbDemonClient::~TkdbDemonClient()
 {
     Withdraw();
-    // Writes the dictionary file of missing keys when asked to.
+    // The translator writes its file of missing keys as it goes, if asked to.
     Translator.reset();
     // Destroying the link ends the program.
     QCoreApplication::quit();

@@ -19,11 +19,10 @@ using TNotifyParamsEvent = std::function<void(QObject* Sender)>;
 // link touches no message folder, finds no host and hears nothing.
 enum class TLinkWindow { Hidden, None };
 
-// The program's link to its host: finds the host's window, registers with it,
-// loads the dictionary (from the host or from the file beside the program) and
-// translates the owner with it, keeps the program to one running copy, and
-// offers the host's services. Made with its owner; Loaded() runs once the owner
-// is complete. Destroying the link ends the program's event loop.
+// Everything the program needs of its host in one component, so the window only
+// sets four switches: the dictionary and the translation of its owner, the
+// single running copy, and the host's services. Loaded() runs once the owner
+// is complete; destroying the link ends the event loop.
 class TkdbDemonClient : public TkdbCustomDemon {
     Q_OBJECT
     Q_PROPERTY(bool AutoTranslate READ AutoTranslate WRITE SetAutoTranslate)
@@ -55,7 +54,7 @@ public:
     TEntity OwnEntity{this};
     QStringList Params;
     bool ServerDown = false;
-    // How a second copy of the program ends at once (replaced by tests).
+    // Ends a second copy; tests replace it, since they run in one process.
     std::function<void()> ExitNow;
     // A dictionary file to load instead of the one beside the program (without a host).
     QString DictionaryFile;

@@ -7,10 +7,9 @@
 class QIODevice;
 class QObject;
 
-// The dictionary file of a program: its file name with the last four characters
-// replaced by ".itl" (quadrilo.exe gives quadrilo.itl, a.bc gives .itl); a name
-// without a dot gets ".itl" appended (quadrilo gives quadrilo.itl). The folder
-// of the path is kept.
+// A program's dictionary lies beside it: quadrilo.exe has quadrilo.itl (the last
+// four characters give way, so a.bc has .itl). Linux programs have no
+// extension, so a name without a dot gets ".itl" added: quadrilo, quadrilo.itl.
 QString DictionaryFileName(const QString& programPath);
 
 // The translator: a dictionary of keyed texts read from an .itl file, looked up
@@ -20,7 +19,8 @@ QString DictionaryFileName(const QString& programPath);
 class TLexifon2000 {
 public:
     explicit TLexifon2000(const QString& AppName);
-    // Writes the dictionary file when AutoCreateItlFile is set.
+    // With AutoCreateItlFile, the end of the program is when the missing keys
+    // are known, so that is when the file for translators is written.
     ~TLexifon2000();
     TLexifon2000(const TLexifon2000&) = delete;
     TLexifon2000& operator=(const TLexifon2000&) = delete;
@@ -35,13 +35,13 @@ public:
     // dictionary file name in the current folder.
     QString ItlFileForExit;
 
-    // Asked before an object's properties are translated; Allow may be set false to skip it.
+    // Hooks for a program that wants to keep an object as it is (Allow false)
+    // or adjust a text found in the dictionary; unset here.
     std::function<void(TLexifon2000* Sender, QObject* Obj, bool& Allow)> OnTranslateObject;
-    // Called after a successful look-up with the finished text, which it may change.
     std::function<void(TLexifon2000* Sender, const QString& Key, QString& Text)> OnTextFound;
 
-    // Replaces the whole dictionary by the entries of the stream, from its first
-    // byte. Read errors of the stream propagate.
+    // A new load starts from nothing, and from the stream's start whatever its
+    // position. Read errors of the stream propagate.
     void LoadFromStream(QIODevice& Stream);
     // The text of the key, with argument n replacing "<%n%>"; the key itself,
     // in the case asked, when there is no entry. Never fails.

@@ -47,8 +47,9 @@ class TMentanoMessageStream {
 public:
     explicit TMentanoMessageStream(TkdbCustomDemon* demon = nullptr);
 
-    int32_t StampTime = 0; // milliseconds since local midnight
-    int32_t StampDate = 0; // days since 1 January of year 1, plus one
+    // When the message was made; with the sender it tells a reply's request.
+    int32_t StampTime = 0; // ms after local midnight
+    int32_t StampDate = 0; // day count from 1 January of year 1, which is day 1
     TEntity Sender;
     QPointer<TkdbCustomDemon> Demon; // null once the link is gone
     uint32_t Code = 0;
@@ -72,7 +73,7 @@ public:
     void WriteInt32(int32_t value);
     int32_t ReadInt32();
     void WriteString(const QString& text);
-    // A length of 0 or less reads as the empty string and consumes only the length.
+    // A negative length from a peer is taken as empty, not as an error.
     QString ReadString();
     // Each line followed by CR LF; read back split at CR, LF or the pair.
     void WriteParams(const QStringList& lines);

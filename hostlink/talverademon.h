@@ -68,7 +68,8 @@ public:
     // The base keeps dmReply messages in PendingReplies and leaves every other one.
     virtual void DispatchMessageStream(std::unique_ptr<TMentanoMessageStream>& message);
 
-    // Asks the host for the participant with this window; none here, the client asks.
+    // The participant behind a window, which only the host knows: the base has
+    // no host to ask and returns none; the client asks.
     virtual std::unique_ptr<TEntity> FindEntityByHandle(uint32_t handle);
 
     const std::vector<std::unique_ptr<TMentanoMessageStream>>& PendingReplies() const { return pendingReplies_; }
@@ -86,8 +87,8 @@ private:
     std::vector<std::unique_ptr<TMentanoMessageStream>> pendingReplies_;
 };
 
-// The stamp of a message sent now: milliseconds since local midnight and days
-// since 1 January of year 1, plus one.
+// The stamp of a message sent now, which also names it: the reply to a request
+// carries the request's stamp.
 void StampNow(int32_t& time, int32_t& date);
 // The stamp's day of a date: 1 January of year 1 is day 1.
 int32_t StampDate(const QDate& date);

@@ -8,10 +8,9 @@
 // Reports a click on a link; the handler sets Handled when it took care of it.
 using THotSpotClickEvent = std::function<void(QObject* Sender, const QString& SRC, bool& Handled)>;
 
-// Shows a short HTML document held in a string: default fonts and colours, links
-// that turn red under the mouse and are reported instead of followed, no
-// scrollbars, no history, no text selection. Images the document references
-// load when Qt reads their format.
+// The explanation panel: one short document from the dictionary, shown whole
+// and read, not browsed. So it never navigates (a click is reported to the
+// owner, who decides), keeps no history and offers no selection or scrolling.
 class THTMLViewer : public QTextBrowser {
     Q_OBJECT
 

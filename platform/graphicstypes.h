@@ -90,8 +90,9 @@ QFont ToQFont(const TFont& font);
 // their text the desktop's way.
 QFont ToControlFont(const QString& face, int height, TFontStyles style = 0);
 
-// A coordinate as a pixel: clamped to the int range, rounded to the nearest
-// integer with halves to even (the processor's default rounding); NaN gives 0.
+// A coordinate as a pixel. Clamping comes first, so a point far outside still
+// gives a pixel; halves go to the even neighbour, like the processor's own
+// rounding, so results match a program compiled the classic way. NaN gives 0.
 inline int RoundPixel(double value)
 {
     if (!(value == value))

@@ -6,9 +6,8 @@ class QIODevice;
 
 // Positions are 1-based, as the dictionary code that uses these counts them.
 
-// The position of the N-th occurrence of Pattern in Text at or after Start
-// (Start below 1 counts as 1), occurrences counted without overlap; 0 when there
-// are fewer than N or N < 1. IgnoreCase compares both in lower case.
+// Where the N-th match at or after Start begins, or 0 if there is none; matches
+// do not overlap, and out-of-range Start and N are forgiven, not errors.
 int FindNthText(const QString& Pattern, const QString& Text, int Start, bool IgnoreCase, int N);
 
 // Replaces every occurrence of Pattern; the search resumes just after each
@@ -16,11 +15,10 @@ int FindNthText(const QString& Pattern, const QString& Text, int Start, bool Ign
 QString ReplaceAllText(const QString& Text, const QString& Pattern, const QString& Replacement,
                        bool IgnoreCase);
 
-// Reads blocks of 256 bytes (as Windows-1252 characters) from the stream's position
-// until the buffer contains Delimiter (compared in lower case) or the stream
-// ends. Found: 0 and the text up to and including the delimiter, with the stream
-// on the first byte after it; -1 when the delimiter never came. A read that
-// fails raises EReadError.
+// One record of a delimited file without reading the whole file: blocks of 256
+// bytes (Windows-1252) until Delimiter shows up, compared in lower case. Found
+// is 0 with the text through the delimiter and the stream just behind it, -1
+// when the stream ended first. A failing read raises EReadError.
 QString ReadStreamUntil(QIODevice& Stream, const QString& Delimiter, int& Found);
 
 void SwapInt(int& a, int& b);

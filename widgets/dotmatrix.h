@@ -107,7 +107,7 @@ public:
     void SetScrollInterval(int value);
     // Never 0; a negative value counts as its absolute value.
     void SetScrollIncrement(int value);
-    // Stores and repaints even when unchanged.
+    // Repaints on every call, changed or not.
     void SetScrollLoop(bool value);
     void SetFont(const TFont& value);
     void SetOnScrollTimer(TNotifyEvent handler);

@@ -8,11 +8,12 @@
 #include <QWidget>
 #include <functional>
 
-// Lets a handler change the text just before it is drawn.
+// The last word on the text shown, for a program that formats it its own way.
 using TBeforeDisplayEvent = std::function<void(QObject* Sender, QString& Text)>;
 
-// One number in a framed value field, with a caption to its left and a unit text
-// to its right, written in one of thirteen ways. Every change repaints at once.
+// A labelled number: caption, value field and unit in one control, so that a
+// window lines up its values without laying out three. Every change repaints
+// at once.
 class TNumPanel : public QWidget {
     Q_OBJECT
     Q_PROPERTY(double Value READ Value WRITE SetValue)
