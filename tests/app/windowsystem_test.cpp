@@ -44,7 +44,8 @@ TEST(WindowSystemTest, BothWindowsHaveAFixedDialogBorderAndTheirPlaces)
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("DISPLAY", server.Display());
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(QUADRILO_BINARY), {});
+    program.start(QStringLiteral(QUADRILO_BINARY),
+                  {"--language-file", QStringLiteral(QUADRILO_SOURCE_DIR "/data/quadrilo.itl")});
     TXClient x(server.Display());
     ASSERT_TRUE(x.Connected());
 
