@@ -1,7 +1,9 @@
 #include "support/runtimefolder.h"
 #include "support/xserver.h"
 
+#include <QImage>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +67,23 @@ TEST(WindowSystemTest, BothWindowsHaveAFixedDialogBorderAndTheirPlaces)
     ASSERT_FALSE(hints.empty());
     EXPECT_NE(hints[0] & (HintUserPosition | HintProgramPosition), 0u) << "the place is asked for";
     ExpectFixedDialogBorder(x, main, {729, 621}, "main window");
+
+    // The picture --snapshot saves is what the window shows on the screen.
+    const QString file = runtime.filePath("window.png");
+    ASSERT_EQ(QProcess::execute(QStringLiteral(QUADRILO_BINARY),
+                                {"--snapshot", file, "--language-file",
+                                 QStringLiteral(QUADRILO_SOURCE_DIR "/data/quadrilo.itl")}),
+              0);
+    const QImage snapshot = QImage(file).convertToFormat(QImage::Format_RGB32);
+    QImage shown;
+    for (int wait = 0; wait < 50 && shown != snapshot; ++wait, QThread::msleep(20))
+        shown = x.Picture(main);
+    ASSERT_EQ(shown.size(), snapshot.size());
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int column = 0; column < shown.width(); ++column)
+            differing += (shown.pixel(column, y) & 0xFFFFFF) != (snapshot.pixel(column, y) & 0xFFFFFF);
+    EXPECT_EQ(differing, 0);
     x.Close(main);
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitCode(), 0);

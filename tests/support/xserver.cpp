@@ -123,6 +123,22 @@ QRect TXClient::Geometry(uint32_t window) const
     return {origin->dst_x, origin->dst_y, geometry->width, geometry->height};
 }
 
+QImage TXClient::Picture(uint32_t window) const
+{
+    const QRect area = Geometry(window);
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> image(
+        xcb_get_image_reply(connection_,
+                            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, uint16_t(area.width()),
+                                          uint16_t(area.height()), ~0u),
+                            nullptr),
+        &free);
+    // A 24-bit screen gives 32 bits a pixel, blue first: Qt's RGB32 on a little-endian machine.
+    if (!image || image->depth != 24
+        || xcb_get_image_data_length(image.get()) != area.width() * area.height() * 4)
+        return {};
+    return QImage(xcb_get_image_data(image.get()), area.width(), area.height(), QImage::Format_RGB32).copy();
+}
+
 std::vector<uint32_t> TXClient::Property(uint32_t window, const char* name) const
 {
     const xcb_get_property_cookie_t cookie =

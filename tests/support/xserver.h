@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <cstdint>
@@ -41,6 +42,8 @@ public:
     uint32_t WaitForWindow(const QString& title, int timeoutMs) const;
     // The window's area in root coordinates.
     QRect Geometry(uint32_t window) const;
+    // What the window shows on the screen (its contents, without a frame).
+    QImage Picture(uint32_t window) const;
     // A property's 32-bit values (empty when it is not set).
     std::vector<uint32_t> Property(uint32_t window, const char* name) const;
     // Asks the window to close, as a window manager's close button does.
