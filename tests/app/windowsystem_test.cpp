@@ -86,7 +86,7 @@ TEST(WindowSystemTest, BothWindowsHaveAFixedDialogBorderAndTheirPlaces)
     EXPECT_EQ(differing, 0);
     x.Close(main);
     ASSERT_TRUE(program.waitForFinished(10000));
-    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
 }
 
 } // namespace
