@@ -3,15 +3,16 @@
 #include "app/bevelpanel.h"
 #include "app/glyphs.h"
 #include "app/windowflags.h"
+#include "platform/accessiblecontrols.h"
 #include "platform/components.h"
 #include "platform/graphicstypes.h"
+#include "platform/linklabel.h"
 #include "platform/shell.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -50,6 +51,7 @@ TBevelPanel* MakePanel(QWidget* form, const QString& name, QRect geometry)
 
 TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent)
 {
+    InstallAccessibleControls();
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(QStringLiteral("LX_About"));
     setWindowFlags(FixedDialogFlags(Qt::Dialog));
@@ -78,11 +80,16 @@ TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent)
     Panel2->installEventFilter(this);
     LblWebSite = MakeLabel(this, Panel2, QStringLiteral("LblWebSite"), {8, 8, 137, 49}, Qt::AlignRight | Qt::AlignTop);
     LblWebSite->setWordWrap(true);
-    LblHomePage = MakeLabel(this, Panel2, QStringLiteral("LblHomePage"), {152, 12, 369, 16},
-                            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("LX_HomePage"));
-    LblSimus = MakeLabel(this, Panel2, QStringLiteral("LblSimus"), {152, 36, 369, 16}, Qt::AlignLeft | Qt::AlignVCenter,
-                         SimulationsURL);
-    for (QLabel* link : {LblHomePage, LblSimus}) {
+    LblHomePage = new TLinkLabel(QStringLiteral("LX_HomePage"), Panel2);
+    AddComponent(this, LblHomePage, QStringLiteral("LblHomePage"));
+    LblHomePage->setGeometry(152, 12, 369, 16);
+    LblHomePage->OnClick = [this] { LblHomePageClick(); };
+    LblSimus = new TLinkLabel(SimulationsURL, Panel2);
+    AddComponent(this, LblSimus, QStringLiteral("LblSimus"));
+    LblSimus->setGeometry(152, 36, 369, 16);
+    LblSimus->OnClick = [this] { LblSimusClick(); };
+    for (TLinkLabel* link : {LblHomePage, LblSimus}) {
+        link->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         link->setFont(ToControlFont(QStringLiteral("Courier New"), 13, fsBold | fsUnderline));
         link->setCursor(Qt::PointingHandCursor);
         link->setMouseTracking(true);
@@ -97,6 +104,9 @@ TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent)
     BButOK->setIconSize(QSize(21, 21));
     BButOK->setDefault(true);
     connect(BButOK, &QPushButton::clicked, this, &TFrmAbout::BButOKClick);
+    // The keyboard starts on OK (Enter closes the box) and Tab goes on to the links.
+    setTabOrder(BButOK, LblHomePage);
+    setTabOrder(LblHomePage, LblSimus);
 }
 
 void TFrmAbout::SetNameAndVersion(const QString& name, const QString& version)
@@ -141,6 +151,7 @@ void TFrmAbout::showEvent(QShowEvent* event)
 void TFrmAbout::FormShow()
 {
     LblHomePage->show();
+    BButOK->setFocus();
 }
 
 void TFrmAbout::LblHomePageClick()
@@ -187,12 +198,6 @@ bool TFrmAbout::eventFilter(QObject* watched, QEvent* event)
         }
         if (watched == Panel2)
             Panel2MouseMove();
-    } else if (event->type() == QEvent::MouseButtonRelease
-               && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == LblHomePage)
-            LblHomePageClick();
-        else if (watched == LblSimus)
-            LblSimusClick();
     }
     return QDialog::eventFilter(watched, event);
 }

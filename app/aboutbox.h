@@ -5,6 +5,7 @@
 class TBevelPanel;
 class QLabel;
 class QPushButton;
+class TLinkLabel;
 
 // The About box: the program's name, version, description and two web addresses
 // that open in the desktop's default handler.
@@ -38,8 +39,8 @@ public:
     QLabel* LblCopyright = nullptr;
     QLabel* LblDescription = nullptr;
     QLabel* LblWebSite = nullptr;
-    QLabel* LblHomePage = nullptr;
-    QLabel* LblSimus = nullptr;
+    TLinkLabel* LblHomePage = nullptr;
+    TLinkLabel* LblSimus = nullptr;
     TBevelPanel* Panel1 = nullptr;
     TBevelPanel* Panel2 = nullptr;
     QPushButton* BButOK = nullptr;

@@ -10,11 +10,14 @@
 #include "hostlink/demonclient.h"
 #include "charting/graphpane.h"
 #include "html/htmlviewer.h"
+#include "platform/accessiblecontrols.h"
 #include "platform/components.h"
+#include "platform/scrollbar.h"
 #include "platform/shell.h"
 #include "widgets/dotmatrix.h"
 #include "widgets/numpanel.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QGroupBox>
@@ -80,6 +83,7 @@ void SetUpAreaDisplay(TDotMatrix& display, TColor on, TColor off, int posX, cons
 
 TForm1::TForm1(TFrmAbout* about, QWidget* parent) : QWidget(parent), about_(about)
 {
+    InstallAccessibleControls();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("LX_Quadrilo"));
     setWindowFlags(FixedDialogFlags(Qt::Window));
@@ -95,13 +99,13 @@ TForm1::TForm1(TFrmAbout* about, QWidget* parent) : QWidget(parent), about_(abou
     CreatePanel2();
     CreateCharts();
     // The keyboard goes through the controls in the order a student uses them:
-    // the slice width, the functions, the tabs, the buttons, then the panel's links.
+    // the slice width, the functions, the tabs, the panel's links, the buttons.
     for (QToolButton* button : {SBExit, SBAbout})
         button->setFocusPolicy(Qt::StrongFocus);
     QWidget* previous = SBarSliceWidth;
     const QList<QWidget*> order = {functionButtons_->button(0), functionButtons_->button(1), functionButtons_->button(2),
                                    functionButtons_->button(3), functionButtons_->button(4), PageControl1,
-                                   SBExit,                      SBAbout,                    HTMLView};
+                                   HTMLView,                    SBExit,                     SBAbout};
     for (QWidget* next : order) {
         setTabOrder(previous, next);
         previous = next;
@@ -148,7 +152,7 @@ void TForm1::CreatePanel2()
     NLabSliceWIdth->SetAlignment(taCenter);
     NLabSliceWIdth->SetRightTextAlignment(taLeftJustify);
 
-    SBarSliceWidth = new QScrollBar(Qt::Horizontal, Panel2);
+    SBarSliceWidth = new TScrollBar(Qt::Horizontal, Panel2);
     AddComponent(this, SBarSliceWidth, QStringLiteral("SBarSliceWidth"));
     SBarSliceWidth->setGeometry(8, 40, 169, 20);
     SBarSliceWidth->setRange(MinSliceWidth, MaxSliceWidth);
@@ -170,6 +174,12 @@ void TForm1::CreatePanel2()
         item->setGeometry(8, 16 + i * 18, 155, 18);
         functionButtons_->addButton(item, i);
     }
+    // Tab reaches the group at its chosen function; the arrow keys move within it.
+    connect(functionButtons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        functionButtons_->button(id)->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+    });
+    for (QAbstractButton* item : functionButtons_->buttons())
+        item->setFocusPolicy(Qt::ClickFocus);
     functionButtons_->button(1)->setChecked(true);
     connect(functionButtons_, &QButtonGroup::idClicked, this, &TForm1::RGFuncClick);
 
@@ -187,6 +197,9 @@ void TForm1::CreatePanel2()
     AddComponent(this, RLSoll, QStringLiteral("RLSoll"));
     RLSoll->setGeometry(7, 360, 170, 49);
     SetUpAreaDisplay(*RLSoll, clYellow, clNavy, 47, QStringLiteral("0.00"));
+    // A reader names each display by the caption above it.
+    Label2->setBuddy(RLArea);
+    Label3->setBuddy(RLSoll);
 }
 
 void TForm1::CreateCharts()
@@ -315,12 +328,23 @@ void TForm1::FormShow()
         // ended the event loop: the program is ending, nothing more is drawn.
         if (!cliDemon)
             return;
+        if (showAbout_ && about_)
+            FocusSliceWidth();
         HTMLView->LoadFromString(cliDemon->GetText(QStringLiteral("MMExplain")));
     }
     DrawSumPlot();
     DrawErrorPlot();
     RLSoll->SetText(FormatArea(FuncExactArea[size_t(FunctionIndex())]));
     UpdateAccessibleTexts();
+}
+
+// The student starts at the slice width, and sees where the keyboard is: the
+// box was closed from the keyboard or at least in front of it.
+void TForm1::FocusSliceWidth()
+{
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    activateWindow();
+    SBarSliceWidth->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::DrawSumPlot()
@@ -364,8 +388,11 @@ void TForm1::UpdateAccessibleTexts()
     const QString description = QStringLiteral("%1, %2 %3, %4 %5").arg(function, sliceWidth).arg(width);
     SetAccessibleDescription(RC1, description.arg(Label2->text(), RLArea->Text()));
     SetAccessibleName(RCErr, PageControl1->tabText(1));
-    SetAccessibleDescription(RCErr, description.arg(RCErr->Scale1Y()->Caption(),
-                                                    FormatFixed(1, 2, PercentErrorOfSum(FunctionIndex(), sum_))));
+    const QString error = FormatFixed(1, 2, PercentErrorOfSum(FunctionIndex(), sum_));
+    SetAccessibleDescription(RCErr, description.arg(RCErr->Scale1Y()->Caption(), error));
+    // Said with the focused scroll bar when the width changes: the new area and error.
+    SetAccessibleDescription(SBarSliceWidth, QStringLiteral("%1 %2, %3 %4").arg(Label2->text(), RLArea->Text(),
+                                                                                   RCErr->Scale1Y()->Caption(), error));
 }
 
 void TForm1::SBExitClick()

@@ -92,6 +92,7 @@ protected:
 private:
     void DrawSumPlot();
     void DrawErrorPlot();
+    void FocusSliceWidth();
     // What a screen reader reads: names with the values, the charts' descriptions.
     void UpdateAccessibleTexts();
     void CreatePanel1();

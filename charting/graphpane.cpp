@@ -1,6 +1,7 @@
 #include "charting/graphpane.h"
 
 #include "charting/axisruler.h"
+#include "charting/chartaccessibility.h"
 #include "platform/imagefile.h"
 
 #include <QPainter>
@@ -77,6 +78,7 @@ TCustomGraphPane::TCustomGraphPane(QWidget* parent) : QWidget(parent)
     resize(280, 200);
     ResizeDataBitmap();
     SetStandardLayout(rcl_X1Bottom_Y1Left);
+    InstallChartAccessibility();
 }
 
 TCustomGraphPane::~TCustomGraphPane()

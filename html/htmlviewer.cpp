@@ -1,7 +1,10 @@
 #include "html/htmlviewer.h"
 
+#include "html/htmlaccessibility.h"
 #include "platform/imagefile.h"
 
+#include <QAccessible>
+#include <QFocusEvent>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,7 +21,7 @@ THTMLViewer::THTMLViewer(QWidget* parent) : QTextBrowser(parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
-    setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -36,6 +39,7 @@ THTMLViewer::THTMLViewer(QWidget* parent) : QTextBrowser(parent)
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { ClickLink(link.toString()); });
     connect(this, qOverload<const QUrl&>(&QTextBrowser::highlighted), this,
             [this](const QUrl& link) { Highlight(link.toString()); });
+    InstallHTMLAccessibility();
 }
 
 int HtmlNestingDepth(const QString& html)
@@ -57,13 +61,88 @@ void THTMLViewer::LoadFromString(const QString& html)
     plainText_ = html.size() > MaxDocumentSize || HtmlNestingDepth(html) > MaxNestingDepth;
     if (!plainText_) {
         setHtml(html);
-        return;
+    } else {
+        // The text without its markup, cut to the bound.
+        static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+        QString text = html.left(MaxDocumentSize);
+        text.replace(markup, QStringLiteral(" "));
+        setPlainText(text.simplified());
     }
-    // The text without its markup, cut to the bound.
-    static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
-    QString text = html.left(MaxDocumentSize);
-    text.replace(markup, QStringLiteral(" "));
-    setPlainText(text.simplified());
+    FindLinks();
+}
+
+void THTMLViewer::FindLinks()
+{
+    links_.clear();
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment part = fragment.fragment();
+            const QTextCharFormat format = part.charFormat();
+            if (!part.isValid() || !format.isAnchor() || format.anchorHref().isEmpty())
+                continue;
+            // A link split into fragments by its formatting is one link.
+            if (!links_.isEmpty() && links_.last().End == part.position() && links_.last().Target == format.anchorHref()) {
+                links_.last().End += part.length();
+                links_.last().Text += part.text();
+                continue;
+            }
+            links_.append({part.position(), part.position() + part.length(), format.anchorHref(), part.text()});
+        }
+}
+
+int THTMLViewer::FocusedLink() const
+{
+    const QTextCursor cursor = textCursor();
+    if (!hasFocus() || !cursor.hasSelection())
+        return -1;
+    for (int i = 0; i < links_.size(); ++i)
+        if (cursor.selectionStart() <= links_[i].Start && links_[i].End <= cursor.selectionEnd())
+            return i;
+    return -1;
+}
+
+void THTMLViewer::FocusLink(int index)
+{
+    if (index < 0 || index >= links_.size())
+        return;
+    QTextCursor cursor(document());
+    cursor.setPosition(links_[index].Start);
+    cursor.setPosition(links_[index].End, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    setFocus(Qt::OtherFocusReason);
+    NotifyLinkFocus();
+}
+
+// Tab and Backtab land on the first or the last link at once: the panel itself
+// holds nothing to do.
+void THTMLViewer::focusInEvent(QFocusEvent* event)
+{
+    QTextBrowser::focusInEvent(event);
+    if (links_.isEmpty())
+        return;
+    if (event->reason() == Qt::TabFocusReason)
+        FocusLink(0);
+    else if (event->reason() == Qt::BacktabFocusReason)
+        FocusLink(int(links_.size()) - 1);
+}
+
+bool THTMLViewer::focusNextPrevChild(bool next)
+{
+    const int before = FocusedLink();
+    const bool handled = QTextBrowser::focusNextPrevChild(next);
+    if (hasFocus() && FocusedLink() != before)
+        NotifyLinkFocus();
+    return handled;
+}
+
+void THTMLViewer::NotifyLinkFocus()
+{
+    const int link = FocusedLink();
+    if (!QAccessible::isActive() || link < 0)
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(link);
+    QAccessible::updateAccessibility(&focus);
 }
 
 QVariant THTMLViewer::loadResource(int type, const QUrl& name)

@@ -8,9 +8,18 @@
 // Reports a click on a link; the handler sets Handled when it took care of it.
 using THotSpotClickEvent = std::function<void(QObject* Sender, const QString& SRC, bool& Handled)>;
 
+// A link of the document: the characters it spans and its target.
+struct THTMLLink {
+    int Start = 0;
+    int End = 0; // exclusive
+    QString Target;
+    QString Text;
+};
+
 // The explanation panel: one short document from the dictionary, shown whole
 // and read, not browsed. So it never navigates (a click is reported to the
 // owner, who decides), keeps no history and offers no selection or scrolling.
+// The Tab key goes from link to link and Enter opens the one it is on.
 class THTMLViewer : public QTextBrowser {
     Q_OBJECT
 
@@ -32,15 +41,28 @@ public:
     QString HoveredLink() const { return hovered_; }
     // What a click on a link does: reports it, and follows nothing.
     void ClickLink(const QString& target);
+    // The document's links in reading order.
+    const QList<THTMLLink>& Links() const { return links_; }
+    // The link that has the keyboard focus: its index in Links(), or -1.
+    int FocusedLink() const;
+    // Gives the keyboard focus to a link.
+    void FocusLink(int index);
 
     THotSpotClickEvent OnHotSpotClick;
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void Highlight(const QString& link);
+    void FindLinks();
+    void NotifyLinkFocus();
     void ColorLinks(const QString& link, const QColor& color);
 
     QString hovered_;
     bool plainText_ = false;
+    QList<THTMLLink> links_;
 };
 
 // How deeply the document nests its block containers (tables, lists, divisions, quotes).

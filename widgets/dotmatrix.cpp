@@ -3,6 +3,8 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/win1252.h"
+#include "platform/accessibletext.h"
+#include "widgets/widgetaccessibility.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -43,6 +45,7 @@ TDotMatrix::TDotMatrix(QWidget* parent)
         });
     });
     resize(400, 68);
+    InstallWidgetAccessibility();
 }
 
 TDotMatrix::~TDotMatrix() = default;
@@ -69,6 +72,7 @@ void TDotMatrix::SetText(const QString& value)
 {
     if (text_ == value)
         return;
+    NotifyTextChanged(this, text_, value);
     text_ = value;
     // A screen reader reads what the dots show.
     setAccessibleDescription(value);

@@ -2,12 +2,15 @@
 
 #include "platform/errors.h"
 #include "platform/win1252.h"
+#include "platform/accessibletext.h"
+#include "widgets/widgetaccessibility.h"
 
 #include <QPainter>
 
 TNumPanel::TNumPanel(QWidget* parent) : QWidget(parent)
 {
     resize(160, 28);
+    InstallWidgetAccessibility();
 }
 
 template <class T> void TNumPanel::StoreAndPaint(T& field, const T& value)
@@ -24,6 +27,10 @@ void TNumPanel::SetValue(double value)
         return; // equal or unordered
     value_ = value;
     Paint();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, value_);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TNumPanel::SetDisplayType(TDisplay value) { StoreAndPaint(format_.DisplayType, value); }
@@ -153,6 +160,7 @@ void TNumPanel::Paint()
     }
 
     DrawValueField(canvas);
+    const QString before = displayedText_;
     displayedText_.clear();
     if (!empty_) {
         QString text = NumberText(format_, value_);
@@ -171,6 +179,7 @@ void TNumPanel::Paint()
     }
     // A screen reader reads the value as it shows.
     setAccessibleDescription(displayedText_);
+    NotifyTextChanged(this, before, displayedText_);
     ++paintCount_;
     update();
 }
