@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/linklabel.h"
+
 #include <QDialog>
 
 class TBevelPanel;
 class QLabel;
 class QPushButton;
-class TLinkLabel;
 
 // The About box: the program's name, version, description and two web addresses
 // that open in the desktop's default handler.

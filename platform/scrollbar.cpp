@@ -1,23 +1,23 @@
 #include "platform/scrollbar.h"
 
-#include <QStyleOptionFocusRect>
+#include <QPainter>
 #include <QStyleOptionSlider>
-#include <QStylePainter>
 
 TScrollBar::TScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent)
 {
 }
 
+// The frame goes where the style puts focus frames on other controls, once the
+// keyboard is in use: a line of the selection colour, inside the thumb.
 void TScrollBar::paintEvent(QPaintEvent* event)
 {
     QScrollBar::paintEvent(event);
-    if (!hasFocus())
+    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange))
         return;
     QStyleOptionSlider bar;
     initStyleOption(&bar);
-    QStylePainter painter(this);
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = style()->subControlRect(QStyle::CC_ScrollBar, &bar, QStyle::SC_ScrollBarSlider, this).adjusted(2, 2, -2, -2);
-    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    const QRect thumb = style()->subControlRect(QStyle::CC_ScrollBar, &bar, QStyle::SC_ScrollBarSlider, this);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Highlight));
+    painter.drawRect(thumb.adjusted(2, 2, -3, -3));
 }

@@ -2,8 +2,8 @@
 
 #include <QScrollBar>
 
-// A scroll bar that shows the keyboard focus, as the style shows it on other
-// controls: a focus frame around its thumb. The style's own scroll bars show none.
+// A scroll bar that shows the keyboard focus with a frame in its thumb, as the
+// style shows focus on other controls; the style's own scroll bars show none.
 class TScrollBar : public QScrollBar {
     Q_OBJECT
 

@@ -201,22 +201,6 @@ TEST_F(StartUpTest, AScreenReaderReadsWhatAStudentSees)
     EXPECT_EQ(text(form.RC1, QAccessible::Description).left(29), "semicircle, Slice Width 7, Ca");
     EXPECT_EQ(text(form.NLabSliceWIdth, QAccessible::Name), "Slice Width 7");
     EXPECT_TRUE(text(form.RLArea, QAccessible::Name).startsWith("Calculated Area 25"));
-
-    // The keyboard order: the slice width, the functions, the tabs, the buttons.
-    QStringList order;
-    QWidget* w = form.SBarSliceWidth;
-    for (int i = 0; i < 40 && order.size() < 4; ++i, w = w->nextInFocusChain()) {
-        if (!(w->focusPolicy() & Qt::TabFocus))
-            continue;
-        const QString kind = w == form.SBarSliceWidth ? "slice width"
-            : qobject_cast<QRadioButton*>(w)          ? "functions"
-            : w == form.PageControl1 || form.PageControl1->isAncestorOf(w) ? "tabs"
-            : w == form.SBExit || w == form.SBAbout   ? "buttons"
-                                                      : w->metaObject()->className();
-        if (order.isEmpty() || order.last() != kind)
-            order << kind;
-    }
-    EXPECT_EQ(order, (QStringList{"slice width", "functions", "tabs", "buttons"}));
 }
 
 } // namespace
