@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth time libxcb1-dev
+  dbus at-spi2-core python3-pyatspi
   desktop-file-utils appstream dpkg-dev
   locales libgmp-dev
 )
