@@ -6,11 +6,14 @@ set(QUADRILO_APP_ID org.quadrilo.Quadrilo)
 
 install(TARGETS quadrilo talvera-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The dictionaries: the default language, and each language in its own folder
-# for a host's --files/--language and for --language-file.
+# The dictionaries: the default language, and each language in its own folder,
+# where the program finds the one of the desktop's language (and a host's
+# --files/--language and --language-file find theirs).
 install(FILES ${quadrilo_dictionary} DESTINATION ${CMAKE_INSTALL_DATADIR}/quadrilo)
 install(FILES data/quadrilo.itl DESTINATION ${CMAKE_INSTALL_DATADIR}/quadrilo/en)
-install(FILES data/de/quadrilo.itl DESTINATION ${CMAKE_INSTALL_DATADIR}/quadrilo/de)
+foreach(language de fr es it)
+  install(FILES data/${language}/quadrilo.itl DESTINATION ${CMAKE_INSTALL_DATADIR}/quadrilo/${language})
+endforeach()
 install(FILES data/host/values.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/quadrilo RENAME host-values.txt)
 
 install(FILES data/desktop/${QUADRILO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

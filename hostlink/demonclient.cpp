@@ -1,5 +1,6 @@
 #include "hostlink/demonclient.h"
 
+#include "platform/desktoplanguage.h"
 #include "platform/messagewindow.h"
 #include "platform/process.h"
 #include "platform/registry.h"
@@ -24,7 +25,7 @@ QString AsciiLower(QString text)
 } // namespace
 
 TkdbDemonClient::TkdbDemonClient(QObject* owner, const QStringList& arguments, TLinkWindow window)
-    : TkdbCustomDemon(owner), Translator(std::make_unique<TLexifon2000>(QString()))
+    : TkdbCustomDemon(owner), Translator(std::make_unique<TLexifon2000>(QString())), Languages(DesktopLanguages())
 {
     ExitNow = [] { std::exit(0); };
     if (window == TLinkWindow::Hidden)
@@ -107,16 +108,9 @@ void TkdbDemonClient::LoadDictionary()
     if (useTalveraServer_) {
         stream = FetchFile(DictionaryFileName(QueryPath(OwnEntity.ExeName)));
     } else {
-        // Beside the program first; an installed program finds its dictionary in
-        // ../share/<program>/ beside its bin folder. Only a regular file: a missing,
-        // unreadable or special file means no dictionary, silently.
-        const QString beside = DictionaryFileName(OwnEntity.ExeName);
-        const QFileInfo program(OwnEntity.ExeName);
-        const QString installed = program.absolutePath() + QStringLiteral("/../share/") + program.baseName()
-            + QLatin1Char('/') + QFileInfo(beside).fileName();
-        QString name = DictionaryFile;
-        if (name.isEmpty())
-            name = QFileInfo(beside).isFile() ? beside : installed;
+        // Only a regular file: a missing, unreadable or special file means no
+        // dictionary, silently.
+        const QString name = DictionaryFile.isEmpty() ? LocalDictionaryFile() : DictionaryFile;
         auto file = std::make_unique<QFile>(name);
         if (QFileInfo(name).isFile() && file->open(QIODevice::ReadOnly))
             stream = std::move(file);
@@ -125,6 +119,25 @@ void TkdbDemonClient::LoadDictionary()
         Translator->LoadFromStream(*stream);
     if (autoTranslate_)
         Translator->TranslateComponent(parent());
+}
+
+// Beside the program first; an installed program finds its dictionaries below
+// ../share/<program>/ beside its bin folder: the one in the folder of the first
+// desktop language that has one, else the default one there.
+QString TkdbDemonClient::LocalDictionaryFile() const
+{
+    const QString beside = DictionaryFileName(OwnEntity.ExeName);
+    if (QFileInfo(beside).isFile())
+        return beside;
+    const QFileInfo program(OwnEntity.ExeName);
+    const QString installed = program.absolutePath() + QStringLiteral("/../share/") + program.baseName() + QLatin1Char('/');
+    const QString fileName = QFileInfo(beside).fileName();
+    for (const QString& language : Languages) {
+        const QString translated = installed + language + QLatin1Char('/') + fileName;
+        if (QFileInfo(translated).isFile())
+            return translated;
+    }
+    return installed + fileName;
 }
 
 // A second copy hands its command line to the first, through the host, and ends.

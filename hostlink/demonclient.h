@@ -58,6 +58,9 @@ public:
     std::function<void()> ExitNow;
     // A dictionary file to load instead of the one beside the program (without a host).
     QString DictionaryFile;
+    // The desktop's languages, most wanted first, that choose among the installed
+    // dictionaries when none lies beside the program (the environment's by default).
+    QStringList Languages;
 
     // Registers with the host, loads the dictionary and translates the owner,
     // then makes sure only one copy runs (steps after the owner has loaded).
@@ -88,6 +91,7 @@ private:
     TMentanoMessageStream Request(uint32_t code, const std::function<void(TMentanoMessageStream&)>& payload);
     void SendOwnEntity(uint32_t code);
     void LoadDictionary();
+    QString LocalDictionaryFile() const;
     void CheckSingleInstance();
     // Leaves the host (unless it is going down), closes the hidden window and
     // releases the lock: the steps of the link's end that the host and a

@@ -3,12 +3,18 @@
 #include "charting/graphpane.h"
 #include "hostlink/lexifon2000.h"
 #include "html/htmlviewer.h"
-#include <QLabel>
+#include "platform/bitmap.h"
+#include "widgets/numpanel.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
 #include <QTabBar>
 #include <QToolButton>
-#include <QFile>
 #include <QMetaProperty>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -61,20 +67,34 @@ struct Dictionary {
     const char* lastFunction;
 };
 
-// Both shipped dictionaries translate every caption of both windows, and hold
+const Dictionary Shipped[] = {
+    {"data/quadrilo.itl", "lgenglish", "Error Function", "% Error", "polynomial"},
+    {"data/de/quadrilo.itl", "lggerman", "Fehlerfunktion", "% Fehler", "Polynom"},
+    {"data/fr/quadrilo.itl", "lgfrench", "Courbe d'erreur", "Erreur en %", "polyn\u00F4me"},
+    {"data/es/quadrilo.itl", "lgspanish", "Curva de error", "% de error", "polinomio"},
+    {"data/it/quadrilo.itl", "lgitalian", "Curva dell'errore", "Errore %", "polinomio"},
+};
+
+QString SourcePath(const char* file)
+{
+    return QStringLiteral(QUADRILO_SOURCE_DIR "/") + QString::fromLatin1(file);
+}
+
+void Load(TLexifon2000& translator, const char* file)
+{
+    QFile stream(SourcePath(file));
+    ASSERT_TRUE(stream.open(QIODevice::ReadOnly)) << file;
+    translator.LoadFromStream(stream);
+}
+
+// Every shipped dictionary translates every caption of both windows, and holds
 // every key the windows and the start-up ask for: a caption added without its
 // entries fails here.
 TEST(TranslationTest, TheShippedDictionariesTranslateEveryCaption)
 {
-    const Dictionary dictionaries[] = {
-        {"data/quadrilo.itl", "lgenglish", "Error Function", "% Error", "polynomial"},
-        {"data/de/quadrilo.itl", "lggerman", "Fehlerfunktion", "% Fehler", "Polynom"},
-    };
-    for (const Dictionary& d : dictionaries) {
-        QFile file(QStringLiteral(QUADRILO_SOURCE_DIR "/") + QString::fromLatin1(d.file));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << d.file;
+    for (const Dictionary& d : Shipped) {
         TLexifon2000 translator({});
-        translator.LoadFromStream(file);
+        Load(translator, d.file);
         translator.AutoCreateItlFile = true;
         TFrmAbout about;
         TForm1 form(&about);
@@ -86,15 +106,87 @@ TEST(TranslationTest, TheShippedDictionariesTranslateEveryCaption)
         translator.AutoCreateItlFile = false;
         EXPECT_EQ(WithPrefix(VisibleTexts(&form) + VisibleTexts(&about)), QStringList()) << d.file;
         EXPECT_EQ(translator.Translate("$dlglanguage$"), QString::fromLatin1(d.language));
-        EXPECT_EQ(form.PageControl1->tabText(1), QString::fromLatin1(d.errorTab));
-        EXPECT_EQ(form.RCErr->Scale1Y()->Caption(), QString::fromLatin1(d.errorAxis));
-        EXPECT_EQ(form.RGFuncItems().value(4), QString::fromLatin1(d.lastFunction));
+        EXPECT_EQ(form.PageControl1->tabText(1), QString::fromUtf8(d.errorTab));
+        EXPECT_EQ(form.RCErr->Scale1Y()->Caption(), QString::fromUtf8(d.errorAxis));
+        EXPECT_EQ(form.RGFuncItems().value(4), QString::fromUtf8(d.lastFunction));
+    }
+}
+
+// Every dictionary holds exactly the keys of the English one, none of its
+// texts is a caption left untranslated, and the file is Windows-1252 text with
+// CR LF line ends, like the others.
+TEST(TranslationTest, EveryDictionaryHoldsTheKeysOfTheEnglishOne)
+{
+    TLexifon2000 english({});
+    Load(english, Shipped[0].file);
+    const QSet<QString> keys(english.Keys.begin(), english.Keys.end());
+    ASSERT_EQ(keys.size(), english.Keys.size()) << "a key given twice";
+    for (const Dictionary& d : Shipped) {
+        TLexifon2000 translator({});
+        Load(translator, d.file);
+        EXPECT_EQ(QSet<QString>(translator.Keys.begin(), translator.Keys.end()), keys) << d.file;
+        EXPECT_EQ(translator.Keys.size(), keys.size()) << d.file << ": a key given twice";
+        for (const QString& text : translator.Texts) {
+            EXPECT_FALSE(text.contains(QLatin1String("LX_"))) << d.file << ": " << text.toStdString();
+            EXPECT_FALSE(text.trimmed().isEmpty()) << d.file;
+        }
+        QFile file(SourcePath(d.file));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n")) << d.file << ": a line end without CR";
+        EXPECT_EQ(bytes.count('\r'), bytes.count("\r\n")) << d.file << ": a CR without LF";
+        for (const char undefined : {'\x81', '\x8D', '\x8F', '\x90', '\x9D'})
+            EXPECT_FALSE(bytes.contains(undefined)) << d.file << ": a byte that Windows-1252 leaves undefined";
+        EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF")) << d.file << ": UTF-8, not Windows-1252";
+    }
+}
+
+int TextWidth(const TFont& font, const QString& text)
+{
+    TBitmap measure;
+    measure.SetSize(1, 1);
+    measure.Canvas().Font() = font;
+    return measure.Canvas().TextWidth(text);
+}
+
+// In every language each caption fits its control, as the window and the
+// About box lay them out: nothing is cut off, nothing runs into its neighbour.
+TEST(TranslationTest, TheTextsFitTheirControls)
+{
+    for (const Dictionary& d : Shipped) {
+        TLexifon2000 translator({});
+        Load(translator, d.file);
+        TFrmAbout about;
+        TForm1 form(&about);
+        translator.TranslateComponent(&form);
+        translator.TranslateComponent(&about);
+        form.HTMLView->LoadFromString(translator.Translate("MMExplain"));
+        form.setAttribute(Qt::WA_DontShowOnScreen);
+        form.show();
+        about.setAttribute(Qt::WA_DontShowOnScreen);
+        about.show();
+        const std::string in = d.file;
+
+        for (QWidget* button : {static_cast<QWidget*>(form.SBExit), static_cast<QWidget*>(form.SBAbout),
+                                static_cast<QWidget*>(about.BButOK)})
+            EXPECT_LE(button->sizeHint().width(), button->width()) << in << ": " << button->objectName().toStdString();
+        for (QRadioButton* item : form.RGFunc->findChildren<QRadioButton*>())
+            EXPECT_LE(item->sizeHint().width(), item->width()) << in << ": " << item->text().toStdString();
+        EXPECT_LE(form.RGFunc->fontMetrics().horizontalAdvance(form.RGFunc->title()) + 16, form.RGFunc->width()) << in;
+        for (QLabel* label : {form.Label2, form.Label3})
+            EXPECT_LE(label->x() + label->sizeHint().width(), form.Panel2->width() - 6) << in << ": " << label->text().toStdString();
+        // The caption stands right-justified before the value field, 5 pixels off it.
+        const TNumPanel& width = *form.NLabSliceWIdth;
+        EXPECT_LE(TextWidth(width.Font(), width.LeftText()) + 5, width.LeftSpace()) << in;
+        EXPECT_LE(form.PageControl1->findChild<QTabBar*>()->sizeHint().width(), form.PageControl1->width()) << in;
+        for (DIdivaProps* axis : {static_cast<DIdivaProps*>(form.RCErr->Scale1X()), static_cast<DIdivaProps*>(form.RCErr->Scale1Y())})
+            EXPECT_LE(TextWidth(axis->Font(), axis->Caption()), form.RCErr->width() / 2) << in;
+        EXPECT_LE(about.LblHomePage->sizeHint().width(), about.LblHomePage->width()) << in;
 
         // The explanation fits the panel: no scrolling, nothing cut off.
-        form.HTMLView->LoadFromString(translator.Translate("MMExplain"));
         const QSizeF text = form.HTMLView->document()->size();
-        EXPECT_LE(text.height(), form.HTMLView->viewport()->height()) << d.file;
-        EXPECT_LE(text.width(), form.HTMLView->viewport()->width()) << d.file;
+        EXPECT_LE(text.height(), form.HTMLView->viewport()->height()) << in;
+        EXPECT_LE(text.width(), form.HTMLView->viewport()->width()) << in;
     }
 }
 

@@ -115,6 +115,51 @@ TEST_F(DemonClientTest, WithoutAHostTheDictionaryComesFromBesideTheProgram)
     EXPECT_THROW(TkdbDemonClient(&owner, {"/p/prog"}), EMentano) << "a second link of the class in one program";
 }
 
+// An installed program: the dictionary of the first desktop language that has
+// one, else the default one; one beside the program or given by name wins.
+TEST_F(DemonClientTest, WithoutAHostTheDesktopLanguageChoosesAnInstalledDictionary)
+{
+    Write("bin/quadrilo", "");
+    Write("share/quadrilo/quadrilo.itl", "[exit]=Leave|$$");
+    Write("share/quadrilo/de/quadrilo.itl", "[exit]=Beenden|$$");
+    Write("share/quadrilo/fr/quadrilo.itl", "[exit]=Quitter|$$");
+    Write("share/quadrilo/fr_CA/quadrilo.itl", "[exit]=Sortir|$$");
+    Write("other.itl", "[exit]=Uscire|$$");
+    struct Case {
+        QStringList languages;
+        QString given;
+        QString caption;
+    };
+    const Case cases[] = {
+        {{"fr_FR", "fr"}, "", "Quitter"},
+        {{"fr_CA", "fr"}, "", "Sortir"},
+        {{"ja", "de"}, "", "Beenden"},
+        {{"ja"}, "", "Leave"},
+        {{}, "", "Leave"},
+        {{"de"}, runtime.filePath("other.itl"), "Uscire"},
+    };
+    for (const Case& test : cases) {
+        TOwner owner;
+        TkdbDemonClient link(&owner, {"/p/quadrilo"});
+        link.SetUseTalveraServer(false);
+        link.SetMultiStart(true);
+        link.OwnEntity.ExeName = runtime.filePath("bin/quadrilo");
+        link.Languages = test.languages;
+        link.DictionaryFile = test.given;
+        link.Loaded();
+        EXPECT_EQ(owner.Caption, test.caption) << test.languages.join(':').toStdString();
+    }
+    Write("bin/quadrilo.itl", "[exit]=Fine|$$");
+    TOwner owner;
+    TkdbDemonClient link(&owner, {"/p/quadrilo"});
+    link.SetUseTalveraServer(false);
+    link.SetMultiStart(true);
+    link.OwnEntity.ExeName = runtime.filePath("bin/quadrilo");
+    link.Languages = {"fr"};
+    link.Loaded();
+    EXPECT_EQ(owner.Caption, "Fine") << "the dictionary beside the program wins";
+}
+
 TEST_F(DemonClientTest, RequiringAHostThatIsNotThereFailsInLoaded)
 {
     TkdbDemonClient link(&owner, {"/p/prog"});

@@ -2,7 +2,8 @@
 # Makes the Debian package of the build, unpacks it into a temporary folder and
 # checks that the unpacked program runs and is translated: its snapshot equals
 # the build's own (which reads the dictionary beside it) and differs from one
-# made without any dictionary text.
+# made without any dictionary text. Then the desktop's language chooses the
+# installed dictionary, and one beside the program still wins.
 # usage: test-package.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -10,11 +11,14 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The untranslated locale, whatever the machine's: the installed default dictionary.
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=C.UTF-8
 
 (cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)
 package="$(ls "$work"/package/quadrilo_*.deb)"
 dpkg-deb -x "$package" "$work/root"
-for file in usr/bin/quadrilo usr/bin/talvera-host usr/share/quadrilo/quadrilo.itl usr/share/quadrilo/de/quadrilo.itl \
+for file in usr/bin/quadrilo usr/bin/talvera-host usr/share/quadrilo/quadrilo.itl usr/share/quadrilo/{en,de,fr,es,it}/quadrilo.itl \
             usr/share/applications/org.quadrilo.Quadrilo.desktop usr/share/metainfo/org.quadrilo.Quadrilo.metainfo.xml \
             usr/share/icons/hicolor/scalable/apps/org.quadrilo.Quadrilo.svg usr/share/man/man1/quadrilo.1 \
             usr/share/doc/quadrilo/copyright usr/share/doc/quadrilo/hostlink.md usr/share/doc/quadrilo/user-guide.md; do
@@ -41,4 +45,38 @@ if cmp -s "$work/unpacked.png" "$work/untranslated.png"; then
   echo "the unpacked program is not translated"
   exit 1
 fi
-echo "package $(basename "$package") unpacks and runs, translated"
+
+installed="$work/root/usr/bin/quadrilo"
+dictionaries="$work/root/usr/share/quadrilo"
+# The picture that a dictionary gives.
+"$installed" --snapshot "$work/english.png"
+for language in de fr es it; do
+  "$installed" --snapshot "$work/$language.png" --language-file "$dictionaries/$language/quadrilo.itl"
+  if cmp -s "$work/$language.png" "$work/english.png"; then
+    echo "the $language dictionary draws the English picture"
+    exit 1
+  fi
+done
+cp "$work/english.png" "$work/en.png"
+# Environment, then the picture it must give.
+while read -r line; do
+  environment="${line% *}" expected="${line##* }"
+  env $environment "$installed" --snapshot "$work/chosen.png"
+  cmp -s "$work/chosen.png" "$work/$expected.png" || { echo "$environment does not give the $expected dictionary"; exit 1; }
+done <<'CASES'
+LANG=fr_FR.UTF-8 fr
+LANG=de_DE.UTF-8 de
+LANG=es_ES.UTF-8 es
+LANG=it_IT.UTF-8 it
+LANG=en_GB.UTF-8 en
+LANG=ja_JP.UTF-8 en
+LANG=fr_FR.UTF-8 LC_MESSAGES=es_ES.UTF-8 es
+LANG=fr_FR.UTF-8 LC_ALL=de_DE.UTF-8 de
+LANG=fr_FR.UTF-8 LANGUAGE=ja:it:de it
+LANG=C LANGUAGE=it en
+CASES
+# A dictionary beside the program wins over the desktop's language.
+cp "$dictionaries/de/quadrilo.itl" "$work/root/usr/bin/quadrilo.itl"
+env LANG=fr_FR.UTF-8 "$installed" --snapshot "$work/chosen.png"
+cmp -s "$work/chosen.png" "$work/de.png" || { echo "the dictionary beside the program does not win"; exit 1; }
+echo "package $(basename "$package") unpacks and runs, translated, in the desktop's language"
