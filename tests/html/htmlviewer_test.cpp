@@ -51,13 +51,31 @@ TEST(HTMLViewerTest, LinksTurnRedUnderTheMouse)
     EXPECT_TRUE(viewer.HoveredLink().isEmpty());
 }
 
+// The links in reading order, one for each anchor however it is formatted
+// inside; a new document has new links.
+TEST(HTMLViewerTest, FindsTheDocumentsLinks)
+{
+    THTMLViewer viewer;
+    viewer.LoadFromString("<p>See <a href=\"https://a.example/\">more <b>of</b> it</a>, <a href=\"b.html\">b</a> "
+                          "and <a name=\"here\">no link</a></p>");
+    ASSERT_EQ(viewer.Links().size(), 2);
+    EXPECT_EQ(viewer.Links()[0].Target, "https://a.example/");
+    EXPECT_EQ(viewer.Links()[0].Text, "more of it");
+    EXPECT_EQ(viewer.toPlainText().mid(viewer.Links()[0].Start, viewer.Links()[0].End - viewer.Links()[0].Start), "more of it");
+    EXPECT_EQ(viewer.Links()[1].Target, "b.html");
+    EXPECT_EQ(viewer.FocusedLink(), -1);
+    viewer.LoadFromString("<p>none</p>");
+    EXPECT_TRUE(viewer.Links().isEmpty());
+}
+
 TEST(HTMLViewerTest, PanelSettings)
 {
     THTMLViewer viewer;
     EXPECT_EQ(viewer.palette().color(QPalette::Base), QColor(255, 255, 225)) << "info background";
     EXPECT_EQ(viewer.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(viewer.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(viewer.textInteractionFlags(), Qt::LinksAccessibleByMouse) << "no text selection";
+    EXPECT_EQ(viewer.textInteractionFlags(), Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard)
+        << "links by mouse and keyboard, no text selection";
     EXPECT_FALSE(viewer.openLinks());
     EXPECT_EQ(viewer.document()->defaultFont().family(), "Liberation Sans");
 }
