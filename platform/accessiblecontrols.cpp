@@ -140,7 +140,10 @@ public:
         if (!isValid())
             return {};
         switch (kind) {
-        case QAccessible::Name: return bar_->accessibleTabName(index_).isEmpty() ? bar_->tabText(index_).remove(QLatin1Char('&')) : bar_->accessibleTabName(index_);
+        case QAccessible::Name:
+            if (!bar_->accessibleTabName(index_).isEmpty())
+                return bar_->accessibleTabName(index_);
+            return bar_->tabText(index_).remove(QLatin1Char('&'));
         case QAccessible::Description: return bar_->tabToolTip(index_);
         default: return {};
         }

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QWidget>
+#include <algorithm>
 
 void InstallAccessibleFactory(QAccessible::InterfaceFactory factory)
 {

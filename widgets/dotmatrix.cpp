@@ -1,9 +1,9 @@
 #include "widgets/dotmatrix.h"
 
+#include "platform/accessibletext.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/win1252.h"
-#include "platform/accessibletext.h"
 #include "widgets/widgetaccessibility.h"
 
 #include <QPainter>

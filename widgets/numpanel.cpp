@@ -1,8 +1,8 @@
 #include "widgets/numpanel.h"
 
+#include "platform/accessibletext.h"
 #include "platform/errors.h"
 #include "platform/win1252.h"
-#include "platform/accessibletext.h"
 #include "widgets/widgetaccessibility.h"
 
 #include <QPainter>

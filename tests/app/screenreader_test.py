@@ -188,7 +188,8 @@ def inside(program, source):
     def key(symbol):
         pyatspi.Registry.generateKeyboardEvent(symbol, None, pyatspi.KEY_SYM)
 
-    RIGHT, TAB, RETURN = 0xff53, 0xff09, 0xff0d
+    RIGHT, TAB, RETURN = 0xff53, 0xff09, 0xff0d  # X key symbols
+
     table = read_table(program)
     work = tempfile.mkdtemp()
     opened_log = os.path.join(work, 'opened')
@@ -200,7 +201,7 @@ def inside(program, source):
     def opened():
         return open(opened_log).read().split() if os.path.exists(opened_log) else []
 
-    def run(language, arguments, dictionary):
+    def run(language, arguments, dictionary, close_by_key):
         def t(key):
             return dictionary.get(key.lower(), key)
 
@@ -213,13 +214,13 @@ def inside(program, source):
                    XDG_CONFIG_DIRS=empty, XDG_DATA_DIRS=empty)
         process = subprocess.Popen([program] + arguments, env=env)
         try:
-            scenario(t, process)
+            scenario(t, process, close_by_key)
         finally:
             if process.poll() is None:
                 process.kill()
                 process.wait()
 
-    def scenario(t, process):
+    def scenario(t, process, close_by_key):
         def application():
             desktop = pyatspi.Registry.getDesktop(0)
             for i in range(desktop.childCount):
@@ -243,7 +244,10 @@ def inside(program, source):
         if home is not None:
             press(home)
             check(wait(lambda: t('HomePageURL') in opened()), 'pressing the home-page link opens ' + t('HomePageURL'))
-        press(ok)
+        if close_by_key:
+            key(RETURN)
+        else:
+            press(ok)
         check(wait(lambda: app.childCount == 1 and find(app, 'dialog') is None), 'the closed About box leaves the tree')
 
         frame = app.getChildAtIndex(0)
@@ -334,9 +338,10 @@ def inside(program, source):
         check(process.poll() == 0, 'the Exit button ends the program normally (status %s)' % process.poll())
 
     data = os.path.join(source, 'data')
-    run('English', [], read_dictionary(os.path.join(os.path.dirname(program), 'quadrilo.itl')))
+    # The About box closes with Enter in one language and with its button's action in the other.
+    run('English', [], read_dictionary(os.path.join(os.path.dirname(program), 'quadrilo.itl')), True)
     german = os.path.join(data, 'de', 'quadrilo.itl')
-    run('German', ['--language-file', german], read_dictionary(german))
+    run('German', ['--language-file', german], read_dictionary(german), False)
     if failures.count:
         sys.exit('%d checks failed' % failures.count)
     print('the screen reader reads the program in English and German: %d checks' % failures.checked)
