@@ -68,22 +68,29 @@ TEST(WindowSystemTest, BothWindowsHaveAFixedDialogBorderAndTheirPlaces)
     EXPECT_NE(hints[0] & (HintUserPosition | HintProgramPosition), 0u) << "the place is asked for";
     ExpectFixedDialogBorder(x, main, {729, 621}, "main window");
 
-    // The picture --snapshot saves is what the window shows on the screen.
+    // The picture --snapshot saves is what the window shows on the screen, but
+    // for the keyboard's focus frame, which shows on the slice-width scroll bar
+    // once the About box has closed and never in a picture.
     const QString file = runtime.filePath("window.png");
     ASSERT_EQ(QProcess::execute(QStringLiteral(QUADRILO_BINARY),
                                 {"--snapshot", file, "--language-file",
                                  QStringLiteral(QUADRILO_SOURCE_DIR "/data/quadrilo.itl")}),
               0);
     const QImage snapshot = QImage(file).convertToFormat(QImage::Format_RGB32);
-    QImage shown;
-    for (int wait = 0; wait < 50 && shown != snapshot; ++wait, QThread::msleep(20))
-        shown = x.Picture(main);
-    ASSERT_EQ(shown.size(), snapshot.size());
-    int differing = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int column = 0; column < shown.width(); ++column)
-            differing += (shown.pixel(column, y) & 0xFFFFFF) != (snapshot.pixel(column, y) & 0xFFFFFF);
+    const QRect sliceWidth(546 + 8, 73 + 40, 169, 20);
+    int differing = -1, focusFrame = 0;
+    for (int wait = 0; wait < 100 && (differing != 0 || focusFrame == 0); ++wait, QThread::msleep(20)) {
+        const QImage shown = x.Picture(main);
+        ASSERT_EQ(shown.size(), snapshot.size());
+        differing = focusFrame = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int column = 0; column < shown.width(); ++column) {
+                const bool differs = (shown.pixel(column, y) & 0xFFFFFF) != (snapshot.pixel(column, y) & 0xFFFFFF);
+                (sliceWidth.contains(column, y) ? focusFrame : differing) += differs;
+            }
+    }
     EXPECT_EQ(differing, 0);
+    EXPECT_GT(focusFrame, 0) << "the focused scroll bar shows its focus";
     x.Close(main);
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
