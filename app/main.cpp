@@ -5,6 +5,7 @@
 #include "app/mainfrm.h"
 #include "app/tablecommand.h"
 #include "app/windowpicture.h"
+#include "hostlink/demonclient.h"
 #include "platform/atomicfile.h"
 #include "platform/dialogs.h"
 #include "platform/printabletext.h"
@@ -19,8 +20,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // Exit statuses: 0 done, 1 a failure while working (cannot write, no display),
 // 2 bad usage.
@@ -85,12 +84,6 @@ int AboutSnapshot(TForm1& form, TFrmAbout& about, const TCommandLine& command, Q
     return SavePicture(WindowPicture(about), command.SnapshotFile, err) ? 0 : Failed;
 }
 
-bool ReadableFile(const QByteArray& path)
-{
-    struct stat info {};
-    return stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) && access(path.constData(), R_OK) == 0;
-}
-
 // A window system that cannot start makes Qt end the program with an abort;
 // here it ends with a message and the failure status instead.
 void OnPlatformMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -115,6 +108,10 @@ int main(int argc, char* argv[])
     QByteArray output;
     QTextStream out(&output);
     QTextStream err(stderr);
+    const bool window = command.Action == TCommandLine::Window;
+    // Nobody could close a box in the modes without a window.
+    if (!window)
+        SendBoxesToStandardError("quadrilo", Failed);
     // Help, errors and the table need no window system.
     switch (command.Action) {
     case TCommandLine::Help: out << CommandLineUsage; out.flush(); return Finish(0, output);
@@ -126,11 +123,6 @@ int main(int argc, char* argv[])
     }
     default: break;
     }
-    if (!command.LanguageFile.isEmpty() && !ReadableFile(command.LanguageFile)) {
-        err << "quadrilo: cannot read the dictionary \"" << PrintableText(command.LanguageFile) << "\"\n";
-        return BadUsage;
-    }
-    const bool window = command.Action == TCommandLine::Window;
     // Pictures need no display.
     if (!window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -160,6 +152,9 @@ int main(int argc, char* argv[])
     try {
         // A second copy of the program ends in here, before any window exists.
         form.Load(options);
+    } catch (const EDictionaryFile& error) {
+        err << "quadrilo: " << error.what() << "\n";
+        return BadUsage;
     } catch (const std::exception& error) {
         err << "quadrilo: " << error.what() << "\n";
         err.flush();

@@ -47,6 +47,20 @@ void BM_LoadFiveThousandEntries(benchmark::State& state)
 }
 BENCHMARK(BM_LoadFiveThousandEntries)->Unit(benchmark::kMicrosecond);
 
+// A record of 10 MiB full of escapes or placeholders: loading takes time in
+// proportion to the record, not to the record times the number of replacements.
+void BM_LoadTenMiBRecord(benchmark::State& state)
+{
+    const QByteArray pattern = state.range(0) == 0 ? QByteArray("a\\n") : QByteArray("<%APPNAME%>");
+    const QByteArray bytes = "[MMExplain]=" + pattern.repeated((10 << 20) / pattern.size()) + "|$$";
+    TLexifon2000 translator({});
+    for (auto _ : state)
+        LoadBytes(translator, bytes);
+    state.SetLabel(state.range(0) == 0 ? "escapes" : "placeholders");
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_LoadTenMiBRecord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // A fresh window each time (the pause covers making it), so every caption is translated.
 void BM_TranslateMainWindow(benchmark::State& state)
 {

@@ -3,6 +3,7 @@
 #include "platform/desktoplanguage.h"
 #include "platform/messagewindow.h"
 #include "platform/process.h"
+#include "platform/regularfile.h"
 #include "platform/registry.h"
 
 #include <QCoreApplication>
@@ -104,21 +105,32 @@ void TkdbDemonClient::SendOwnEntity(uint32_t code)
 
 void TkdbDemonClient::LoadDictionary()
 {
-    std::unique_ptr<QIODevice> stream;
     if (useTalveraServer_) {
-        stream = FetchFile(DictionaryFileName(QueryPath(OwnEntity.ExeName)));
+        if (const std::unique_ptr<QBuffer> stream = FetchFile(DictionaryFileName(QueryPath(OwnEntity.ExeName))))
+            Translator->LoadFromStream(*stream);
     } else {
-        // Only a regular file: a missing, unreadable or special file means no
-        // dictionary, silently.
-        const QString name = DictionaryFile.isEmpty() ? LocalDictionaryFile() : DictionaryFile;
-        auto file = std::make_unique<QFile>(name);
-        if (QFileInfo(name).isFile() && file->open(QIODevice::ReadOnly))
-            stream = std::move(file);
+        LoadDictionaryFile();
     }
-    if (stream)
-        Translator->LoadFromStream(*stream);
     if (autoTranslate_)
         Translator->TranslateComponent(parent());
+}
+
+// Only a regular file of at most MaxDictionarySize bytes is read, without
+// blocking. Without one the program runs untranslated; a file that is there
+// but refused is reported.
+void TkdbDemonClient::LoadDictionaryFile()
+{
+    const QString name = DictionaryFile.isEmpty() ? LocalDictionaryFile() : DictionaryFile;
+    const TRegularFile file = ReadRegularFile(QFile::encodeName(name), MaxDictionarySize);
+    if (file.Ok) {
+        Translator->LoadFromBytes(file.Bytes);
+        return;
+    }
+    const QString problem = QStringLiteral("cannot use the dictionary \"%1\": %2").arg(name, file.Error);
+    if (!DictionaryFile.isEmpty())
+        throw EDictionaryFile(problem.toStdString());
+    if (QFileInfo::exists(name))
+        qWarning("%s", qPrintable(problem));
 }
 
 // Beside the program first; an installed program finds its dictionaries below

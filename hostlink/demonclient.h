@@ -9,6 +9,15 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+
+// A dictionary file named on purpose (DictionaryFile) that cannot be used:
+// missing, unreadable, no regular file, or too large. The text names the file
+// and the reason.
+class EDictionaryFile : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 using TGotAMessageEvent = std::function<void(QObject* Sender, TMentanoMessageStream& Msg)>;
 using TOnQuitMsgReceived = std::function<void(QObject* Sender, bool ServerDown, bool& AllowQuit)>;
@@ -56,7 +65,8 @@ public:
     bool ServerDown = false;
     // Ends a second copy; tests replace it, since they run in one process.
     std::function<void()> ExitNow;
-    // A dictionary file to load instead of the one beside the program (without a host).
+    // A dictionary file to load instead of the one beside the program (without a
+    // host); when it cannot be used, Loaded raises EDictionaryFile.
     QString DictionaryFile;
     // The desktop's languages, most wanted first, that choose among the installed
     // dictionaries when none lies beside the program (the environment's by default).
@@ -91,6 +101,7 @@ private:
     TMentanoMessageStream Request(uint32_t code, const std::function<void(TMentanoMessageStream&)>& payload);
     void SendOwnEntity(uint32_t code);
     void LoadDictionary();
+    void LoadDictionaryFile();
     QString LocalDictionaryFile() const;
     void CheckSingleInstance();
     // Leaves the host (unless it is going down), closes the hidden window and

@@ -3,9 +3,12 @@
 #include "platform/atomicfile.h"
 #include "platform/components.h"
 #include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/regularfile.h"
 #include "platform/textroutines.h"
 #include "platform/win1252.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -25,41 +28,119 @@ QString AsciiLower(QString text)
     return text;
 }
 
-// The classic Copy(S, Index, Count) with 1-based Index: an index below 1 counts
-// as 1, and a count of 0 or less, or an index past the end, gives nothing.
-QString Copy(const QString& text, qsizetype index, qsizetype count)
+// The bytes of a record from a 0-based start, as the classic 1-based
+// Copy(S, Index, Count) takes them: nothing for a count of 0 or less or a start
+// past the end, and no more than there is.
+QByteArrayView Part(QByteArrayView record, qsizetype start, qsizetype count)
 {
-    index = std::max<qsizetype>(index, 1);
-    if (count <= 0 || index > text.size())
+    start = std::max<qsizetype>(start, 0);
+    if (count <= 0 || start >= record.size())
         return {};
-    return text.mid(index - 1, count);
+    return record.sliced(start, std::min(count, record.size() - start));
 }
 
-QString NormalisedKey(const QString& key)
+// Lower case for A to Z only; CR, LF and tab become blanks; a run of blanks
+// becomes one and leading blanks go.
+void AddNormalisedKey(TPackedTexts& keys, QByteArrayView key)
 {
-    QString result;
-    result.reserve(key.size());
-    for (QChar c : AsciiLower(key)) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t'))
-            c = QLatin1Char(' ');
-        // A run of blanks becomes one, and leading blanks go.
-        if (c == QLatin1Char(' ') && (result.isEmpty() || result.back() == QLatin1Char(' ')))
+    QString& out = keys.Begin(key.size());
+    bool blankBefore = true;
+    for (const char byte : key) {
+        char c = byte >= 'A' && byte <= 'Z' ? char(byte + 32) : byte;
+        if (c == '\r' || c == '\n' || c == '\t')
+            c = ' ';
+        if (c == ' ' && blankBefore)
             continue;
-        result += c;
+        blankBefore = c == ' ';
+        out.append(Win1252ToChar(uint8_t(c)));
     }
-    return result;
+    keys.EndText();
 }
 
-QString ProcessedText(QString text, const QString& appName)
+bool StartsWithPlaceholder(QByteArrayView text)
 {
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    // Most texts hold neither an escape nor a placeholder.
-    if (text.contains(QLatin1Char('\\')))
-        text = ReplaceAllText(text, QStringLiteral("\\n"), QStringLiteral("\n"), false);
-    if (text.contains(QLatin1Char('<')))
-        text = ReplaceAllText(text, QStringLiteral("<%APPNAME%>"), appName, true);
-    return text;
+    static constexpr char Placeholder[] = "<%appname%>";
+    constexpr qsizetype length = sizeof Placeholder - 1;
+    if (text.size() < length)
+        return false;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char c = text[i];
+        if ((c >= 'A' && c <= 'Z' ? char(c + 32) : c) != Placeholder[i])
+            return false;
+    }
+    return true;
+}
+
+// One pass over the text does what the passes in turn would: CR and LF become
+// blanks, "\n" a line feed, "<%APPNAME%>" in any case the application's name.
+// The patterns cannot overlap, and nothing inserted is searched again.
+void AddProcessedText(TPackedTexts& texts, QByteArrayView text, const QString& appName)
+{
+    QString& out = texts.Begin(text.size());
+    qsizetype plain = 0;
+    auto flushPlain = [&](qsizetype upTo) {
+        const qsizetype old = out.size();
+        out.resize(old + upTo - plain);
+        QChar* to = out.data() + old;
+        for (qsizetype i = plain; i < upTo; ++i)
+            *to++ = Win1252ToChar(uint8_t(text[i]));
+    };
+    for (qsizetype i = 0; i < text.size();) {
+        const char c = text[i];
+        qsizetype skip = 0;
+        if (c == '\r' || c == '\n') {
+            flushPlain(i);
+            out.append(QLatin1Char(' '));
+            skip = 1;
+        } else if (c == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            flushPlain(i);
+            out.append(QLatin1Char('\n'));
+            skip = 2;
+        } else if (c == '<' && StartsWithPlaceholder(text.sliced(i))) {
+            flushPlain(i);
+            out.append(appName);
+            skip = 11;
+        }
+        if (skip == 0) {
+            ++i;
+            continue;
+        }
+        i += skip;
+        plain = i;
+    }
+    flushPlain(text.size());
+    texts.EndText();
+}
+
+// The stream's bytes from its position to its end, refused beyond the limit.
+QByteArray ReadBounded(QIODevice& stream)
+{
+    if (auto* buffer = qobject_cast<QBuffer*>(&stream)) {
+        // The buffer's bytes are shared, not copied.
+        if (buffer->data().size() > MaxDictionarySize)
+            throw EDictionaryTooLarge();
+        return buffer->data();
+    }
+    const qint64 known = stream.isSequential() ? 0 : stream.size() - stream.pos();
+    if (known > MaxDictionarySize)
+        throw EDictionaryTooLarge();
+    QByteArray bytes(qsizetype(std::max<qint64>(known + 1, 1 << 16)), Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > MaxDictionarySize)
+                throw EDictionaryTooLarge();
+            bytes.resize(qsizetype(std::min<qint64>(qint64(got) * 2, MaxDictionarySize + 1)));
+        }
+        const qint64 n = stream.read(bytes.data() + got, bytes.size() - got);
+        if (n < 0)
+            throw EReadError();
+        if (n == 0)
+            break;
+        got += qsizetype(n);
+    }
+    bytes.truncate(got);
+    return bytes;
 }
 
 QString WithArguments(QString text, const QStringList& args)
@@ -79,6 +160,11 @@ QString DictionaryFileName(const QString& programPath)
                                                                 : name + QStringLiteral(".itl");
     const QString folder = programPath.left(programPath.size() - name.size());
     return folder + dictionary;
+}
+
+EDictionaryTooLarge::EDictionaryTooLarge()
+    : std::runtime_error(QStringLiteral("the dictionary is larger than %1").arg(SizeText(MaxDictionarySize)).toStdString())
+{
 }
 
 TLexifon2000::TLexifon2000(const QString& AppName) : AppName(AppName) {}
@@ -102,16 +188,29 @@ void TLexifon2000::LoadFromStream(QIODevice& Stream)
     Keys.clear();
     Texts.clear();
     Stream.seek(0);
-    for (;;) {
-        int found = -1;
-        const QString record = ReadStreamUntil(Stream, QStringLiteral("|$$"), found);
-        if (found != 0)
+    LoadFromBytes(ReadBounded(Stream));
+}
+
+void TLexifon2000::LoadFromBytes(const QByteArray& Bytes)
+{
+    Keys.clear();
+    Texts.clear();
+    if (Bytes.size() > MaxDictionarySize)
+        throw EDictionaryTooLarge();
+    const QByteArrayView file(Bytes);
+    // A record runs to its terminator; whatever follows the last one is dropped.
+    for (qsizetype start = 0;;) {
+        const qsizetype terminator = file.indexOf(QByteArrayView("|$$"), start);
+        if (terminator < 0)
             return;
-        const qsizetype a = record.indexOf(QLatin1Char('[')) + 1;
-        const qsizetype b = record.indexOf(QStringLiteral("]=")) + 1;
-        const qsizetype c = record.indexOf(QStringLiteral("|$$")) + 1;
-        Keys.append(NormalisedKey(Copy(record, a + 1, b - a - 1)));
-        Texts.append(ProcessedText(Copy(record, b + 2, c - b - 2), AppName));
+        const QByteArrayView record = file.sliced(start, terminator + 3 - start);
+        start = terminator + 3;
+        // 0-based; -1 when the record has none.
+        const qsizetype a = record.indexOf('[');
+        const qsizetype b = record.indexOf(QByteArrayView("]="));
+        const qsizetype c = record.size() - 3;
+        AddNormalisedKey(Keys, Part(record, a + 1, b - a - 1));
+        AddProcessedText(Texts, Part(record, b + 2, c - b - 2), AppName);
     }
 }
 
@@ -186,12 +285,11 @@ void TLexifon2000::TranslateObject(QObject* Obj)
 
 void TLexifon2000::WriteItlFile(const QString& fileName)
 {
-    QStringList lines = MissingEntries;
-    for (qsizetype i = 0; i < Keys.size(); ++i)
-        lines.append(QLatin1Char('[') + Keys[i] + QStringLiteral("]=") + Texts[i] + QStringLiteral("|$$"));
     QByteArray bytes;
-    for (const QString& line : lines)
+    for (const QString& line : MissingEntries)
         bytes += StringToWin1252(line) + "\r\n";
+    for (qsizetype i = 0; i < Keys.size(); ++i)
+        bytes += '[' + StringToWin1252(Keys[i]) + "]=" + StringToWin1252(Texts[i]) + "|$$\r\n";
     // An earlier file is replaced whole or not at all.
     QString error;
     if (!WriteFileAtomically(QFile::encodeName(fileName), bytes, error))

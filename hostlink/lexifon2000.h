@@ -1,8 +1,11 @@
 #pragma once
 
+#include "hostlink/packedtexts.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <stdexcept>
 
 class QIODevice;
 class QObject;
@@ -12,10 +15,21 @@ class QObject;
 // extension, so a name without a dot gets ".itl" added: quadrilo, quadrilo.itl.
 QString DictionaryFileName(const QString& programPath);
 
+// The largest dictionary the translator loads. Its texts take about twice its
+// size in memory (16-bit characters); a larger one is refused whole.
+constexpr qint64 MaxDictionarySize = 64 << 20;
+
+// A dictionary beyond MaxDictionarySize.
+class EDictionaryTooLarge : public std::runtime_error {
+public:
+    EDictionaryTooLarge();
+};
+
 // The translator: a dictionary of keyed texts read from an .itl file, looked up
 // by key, and applied to every published text property that begins with the
 // prefix "LX_". Texts are held as the file's Windows-1252 characters, one per
-// byte, so comparisons are byte for byte.
+// byte, so comparisons are byte for byte. Loading takes time in proportion to
+// the file, whatever its escapes and placeholders.
 class TLexifon2000 {
 public:
     explicit TLexifon2000(const QString& AppName);
@@ -25,8 +39,8 @@ public:
     TLexifon2000(const TLexifon2000&) = delete;
     TLexifon2000& operator=(const TLexifon2000&) = delete;
 
-    QStringList Keys;  // normalised, lower-case, in file order; duplicates allowed
-    QStringList Texts; // parallel to Keys
+    TPackedTexts Keys;  // normalised, lower-case, in file order; duplicates allowed
+    TPackedTexts Texts; // parallel to Keys
     const QString Prefix = QStringLiteral("LX_");
     QString AppName;
     bool AutoCreateItlFile = false;
@@ -41,8 +55,12 @@ public:
     std::function<void(TLexifon2000* Sender, const QString& Key, QString& Text)> OnTextFound;
 
     // A new load starts from nothing, and from the stream's start whatever its
-    // position. Read errors of the stream propagate.
+    // position. Read errors of the stream propagate; a stream of more than
+    // MaxDictionarySize bytes raises EDictionaryTooLarge and leaves the
+    // dictionary empty.
     void LoadFromStream(QIODevice& Stream);
+    // The same for a dictionary file's bytes.
+    void LoadFromBytes(const QByteArray& Bytes);
     // The text of the key, with argument n replacing "<%n%>"; the key itself,
     // in the case asked, when there is no entry. Never fails.
     QString Translate(const QString& Key, const QStringList& Args = {});

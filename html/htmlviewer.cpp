@@ -1,10 +1,13 @@
 #include "html/htmlviewer.h"
 
 #include "html/htmlaccessibility.h"
-#include "platform/imagefile.h"
+#include "html/htmlscan.h"
+#include "html/paneldocument.h"
 
 #include <QAccessible>
 #include <QFocusEvent>
+#include <QPointer>
+#include <cmath>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -36,38 +39,46 @@ THTMLViewer::THTMLViewer(QWidget* parent) : QTextBrowser(parent)
     document()->setDefaultFont(font);
     document()->setDefaultStyleSheet(
         QStringLiteral("pre, code, tt { font-family: '%1'; }").arg(MapFaceName(QStringLiteral("Courier New"))));
+    LoadFromString(QString());
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { ClickLink(link.toString()); });
     connect(this, qOverload<const QUrl&>(&QTextBrowser::highlighted), this,
             [this](const QUrl& link) { Highlight(link.toString()); });
     InstallHTMLAccessibility();
 }
 
-int HtmlNestingDepth(const QString& html)
-{
-    static const QRegularExpression tag(QStringLiteral("<\\s*(/?)\\s*(table|ul|ol|dl|div|blockquote)\\b"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    int depth = 0, deepest = 0;
-    for (auto match = tag.globalMatch(html); match.hasNext();) {
-        const bool closing = !match.next().captured(1).isEmpty();
-        depth = closing ? std::max(depth - 1, 0) : depth + 1;
-        deepest = std::max(deepest, depth);
-    }
-    return deepest;
-}
-
 void THTMLViewer::LoadFromString(const QString& html)
 {
     hovered_.clear();
-    plainText_ = html.size() > MaxDocumentSize || HtmlNestingDepth(html) > MaxNestingDepth;
+    // A new document, read and fitted before any layout sees it.
+    auto* next = new TPanelDocument(this);
+    next->setDefaultFont(document()->defaultFont());
+    next->setDefaultStyleSheet(document()->defaultStyleSheet());
+    next->setDefaultTextOption(document()->defaultTextOption());
+    next->setDocumentMargin(document()->documentMargin());
+    const THtmlShape shape = html.size() > MaxDocumentSize ? THtmlShape() : ScanHtml(html, MaxElements);
+    plainText_ = html.size() > MaxDocumentSize || shape.Depth > MaxNestingDepth || shape.Elements > MaxElements;
     if (!plainText_) {
-        setHtml(html);
-    } else {
+        next->setHtml(html);
+        plainText_ = next->FrameDepth() > MaxTableDepth || next->FrameCount() > MaxFrames;
+    }
+    if (plainText_) {
         // The text without its markup, cut to the bound.
         static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
         QString text = html.left(MaxDocumentSize);
         text.replace(markup, QStringLiteral(" "));
-        setPlainText(text.simplified());
+        next->setPlainText(text.simplified());
+    } else {
+        next->AllowImages();
+        // The text area: the panel inside its frame and the document's margins.
+        const int margin = int(std::ceil(2 * next->documentMargin()));
+        next->FitImagesInto(contentsRect().size() - QSize(margin, margin));
     }
+    // The first document, the text control's own, goes with the control's consent only.
+    const QPointer<QTextDocument> previous = document();
+    setDocument(next);
+    panelDocument_ = next;
+    if (previous && previous->parent() == this)
+        delete previous;
     FindLinks();
 }
 
@@ -147,12 +158,7 @@ void THTMLViewer::NotifyLinkFocus()
 
 QVariant THTMLViewer::loadResource(int type, const QUrl& name)
 {
-    if (type != QTextDocument::ImageResource)
-        return {};
-    if (!name.scheme().isEmpty() && name.scheme() != QLatin1String("file"))
-        return {};
-    const QImage image = ReadImageFile(name.isLocalFile() ? name.toLocalFile() : name.path());
-    return image.isNull() ? QVariant() : QVariant(image);
+    return panelDocument_ ? panelDocument_->Resource(type, name) : QVariant();
 }
 
 void THTMLViewer::ClickLink(const QString& target)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -41,6 +42,19 @@ TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler)
     TMessageBoxHandler previous = std::move(Handler());
     Handler() = std::move(handler);
     return previous;
+}
+
+void SendBoxesToStandardError(const char* program, int errorStatus)
+{
+    SetMessageBoxHandler([program, errorStatus](TMessageBoxKind kind, const QString& text) {
+        std::fprintf(stderr, "%s: %s\n", program, text.toLocal8Bit().constData());
+        if (kind != TMessageBoxKind::Error)
+            return;
+        // The error may be a lack of memory, or come from deep inside a paint:
+        // the program ends here, without unwinding what was under way.
+        std::fflush(nullptr);
+        std::_Exit(errorStatus);
+    });
 }
 
 bool DeliverGuarded(const std::function<bool()>& deliver)

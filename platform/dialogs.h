@@ -22,6 +22,11 @@ inline void ShowInformationBox(const QString& text)
 // them); returns the handler that was in place.
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);
 
+// For a program that shows no window: from now on a box's text goes to
+// standard error after "program: ", and an error box ends the program at once
+// with errorStatus, so that nothing waits for a box that nobody can close.
+void SendBoxesToStandardError(const char* program, int errorStatus);
+
 // Runs one delivery of an event. An exception that escapes it is shown in an
 // error box and the event counts as not handled, so the program goes on.
 bool DeliverGuarded(const std::function<bool()>& deliver);

@@ -1,48 +1,37 @@
 #include "platform/imagefile.h"
 
+#include "platform/regularfile.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-QImage DecodeImage(const QByteArray& bytes)
+QImage DecodeImage(const QByteArray& bytes, qint64 maxPixels, qint64 maxBytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    // The decoded picture is bounded too: a small file may describe a huge image.
-    reader.setAllocationLimit(256);
-    return reader.read();
+    const QSize size = reader.size();
+    // A format that tells no size before decoding is not trusted with memory.
+    if (!size.isValid() || size.isEmpty())
+        return {};
+    const qint64 pixels = qint64(size.width()) * size.height();
+    const QImage::Format format = reader.imageFormat();
+    const int bitsPerPixel = format == QImage::Format_Invalid ? 32 : std::max<int>(QImage::toPixelFormat(format).bitsPerPixel(), 1);
+    if (pixels > maxPixels || pixels * bitsPerPixel / 8 > maxBytes)
+        return {};
+    // The decoder's own limit catches a picture larger than its header said.
+    reader.setAllocationLimit(int(std::max<qint64>((maxBytes + (1 << 20) - 1) >> 20, 1)));
+    QImage image = reader.read();
+    return image.sizeInBytes() > maxBytes ? QImage() : image;
 }
 
 QImage ReadImageFile(const QString& path, qint64 maxBytes)
 {
-    const QByteArray name = QFile::encodeName(path);
-    // Non-blocking: opening a pipe without a writer would wait forever.
-    const int fd = open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    struct stat info {};
-    QByteArray bytes;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxBytes) {
-        bytes.resize(qsizetype(info.st_size));
-        qsizetype got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = read(fd, bytes.data() + got, size_t(bytes.size() - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        bytes.truncate(got);
-    }
-    close(fd);
-    return bytes.isEmpty() ? QImage() : DecodeImage(bytes);
+    const TRegularFile file = ReadRegularFile(QFile::encodeName(path), maxBytes);
+    return file.Ok && !file.Bytes.isEmpty() ? DecodeImage(file.Bytes) : QImage();
 }
 
 const QImage& TImageFileCache::Load(const QString& path)

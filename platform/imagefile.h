@@ -7,9 +7,14 @@
 // of at most this many bytes is read; a pipe or a device is never opened for
 // reading, so no name can hang the program or exhaust its memory.
 constexpr qint64 MaxImageFileSize = 64 << 20;
+// What one decoded picture may take: a small file may describe a huge image.
+constexpr qint64 MaxDecodedImageBytes = 256 << 20;
 
-// The picture in the bytes (any format Qt reads); null when they are none.
-QImage DecodeImage(const QByteArray& bytes);
+// The picture in the bytes (any format Qt reads); null when they are none, or
+// when the decoded picture would have more than maxPixels pixels or take more
+// than maxBytes bytes. Both are checked from the picture's header, before it is decoded.
+QImage DecodeImage(const QByteArray& bytes, qint64 maxPixels = MaxDecodedImageBytes / 4,
+                   qint64 maxBytes = MaxDecodedImageBytes);
 // The picture in the file; null when it is no regular file, too large, or no picture.
 QImage ReadImageFile(const QString& path, qint64 maxBytes = MaxImageFileSize);
 

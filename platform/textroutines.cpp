@@ -26,13 +26,22 @@ int FindNthText(const QString& Pattern, const QString& Text, int Start, bool Ign
 QString ReplaceAllText(const QString& Text, const QString& Pattern, const QString& Replacement,
                        bool IgnoreCase)
 {
-    QString result = Text;
-    int start = 1;
-    while (int position = FindNthText(Pattern, result, start, IgnoreCase, 1)) {
-        result.replace(position - 1, Pattern.size(), Replacement);
-        start = position + int(Replacement.size());
+    const Qt::CaseSensitivity sensitivity = IgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    qsizetype found = Pattern.isEmpty() ? -1 : Text.indexOf(Pattern, 0, sensitivity);
+    if (found < 0)
+        return Text;
+    // Built front to back, so the time grows with the text, not with the text
+    // times the number of occurrences. The search goes on behind each
+    // occurrence in Text, which is just behind the inserted text in the result.
+    QString result;
+    result.reserve(Text.size());
+    qsizetype done = 0;
+    while (found >= 0) {
+        result.append(QStringView(Text).mid(done, found - done)).append(Replacement);
+        done = found + Pattern.size();
+        found = Text.indexOf(Pattern, done, sensitivity);
     }
-    return result;
+    return result.append(QStringView(Text).mid(done));
 }
 
 QString ReadStreamUntil(QIODevice& Stream, const QString& Delimiter, int& Found)

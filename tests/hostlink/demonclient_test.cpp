@@ -160,6 +160,53 @@ TEST_F(DemonClientTest, WithoutAHostTheDesktopLanguageChoosesAnInstalledDictiona
     EXPECT_EQ(owner.Caption, "Fine") << "the dictionary beside the program wins";
 }
 
+// Only a regular file within the size limit is a dictionary, read without
+// blocking. One named on purpose that is not is an error that says why; the
+// one beside the program is left out, and the program runs untranslated.
+TEST_F(DemonClientTest, ADictionaryThatIsNoRegularFileOrTooLargeIsRefused)
+{
+    Write("huge.itl", "[exit]=Beenden|$$");
+    ASSERT_TRUE(QFile::resize(runtime.filePath("huge.itl"), MaxDictionarySize + 1));
+    ASSERT_EQ(mkfifo(QFile::encodeName(runtime.filePath("fifo.itl")).constData(), 0600), 0);
+    const struct {
+        QString file;
+        const char* reason;
+    } cases[] = {
+        {runtime.filePath("fifo.itl"), "it is not a regular file"},
+        {QStringLiteral("/proc/self/mem"), "it is not a regular file"},
+        {QStringLiteral("/dev/zero"), "it is not a regular file"},
+        {runtime.filePath("huge.itl"), "it is larger than 64 MiB"},
+        {runtime.filePath("missing.itl"), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        for (const bool named : {true, false}) {
+            owner.Caption = QStringLiteral("LX_Exit");
+            // Beside the program: bin/prog.itl is the case's file.
+            QFile::remove(runtime.filePath("bin/prog.itl"));
+            QDir(runtime.path()).mkpath("bin");
+            if (!named && c.file != runtime.filePath("missing.itl")) {
+                ASSERT_TRUE(QFile::link(c.file, runtime.filePath("bin/prog.itl")));
+            }
+            TkdbDemonClient link(&owner, {"/p/prog"});
+            link.SetUseTalveraServer(false);
+            link.SetMultiStart(true);
+            link.OwnEntity.ExeName = runtime.filePath("bin/prog");
+            if (named)
+                link.DictionaryFile = c.file;
+            try {
+                link.Loaded();
+                EXPECT_FALSE(named) << c.file.toStdString();
+            } catch (const EDictionaryFile& error) {
+                EXPECT_TRUE(named);
+                EXPECT_EQ(error.what(), QStringLiteral("cannot use the dictionary \"%1\": %2").arg(c.file, c.reason).toStdString());
+            }
+            if (!named) {
+                EXPECT_EQ(owner.Caption, "Exit") << c.file.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(DemonClientTest, RequiringAHostThatIsNotThereFailsInLoaded)
 {
     TkdbDemonClient link(&owner, {"/p/prog"});

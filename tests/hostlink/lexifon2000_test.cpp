@@ -78,8 +78,8 @@ TEST(LexifonTest, MalformedRecordsStillLoad)
     TLexifon2000 translator({});
     static const char file[] = "no bracket]=one|$$x[no equals|$$[a]=[b]=c|$$\0[n\0ul]=z\0|$$[[nested]]=deep|$$";
     Load(translator, QByteArray(file, sizeof file - 1));
-    EXPECT_EQ(translator.Keys, (QStringList{"no bracket", "", "a", QString(QStringLiteral("n\0ul").data(), 4), "[nested]"}));
-    EXPECT_EQ(translator.Texts, (QStringList{"one", "[no equals", "[b]=c", QString(QStringLiteral("z\0").data(), 2), "deep"}));
+    EXPECT_EQ(translator.Keys.ToList(), (QStringList{"no bracket", "", "a", QString(QStringLiteral("n\0ul").data(), 4), "[nested]"}));
+    EXPECT_EQ(translator.Texts.ToList(), (QStringList{"one", "[no equals", "[b]=c", QString(QStringLiteral("z\0").data(), 2), "deep"}));
 }
 
 TEST(LexifonTest, MissingKeysAreCollectedOnceAndTheFileLoadsBack)
@@ -101,8 +101,8 @@ TEST(LexifonTest, MissingKeysAreCollectedOnceAndTheFileLoadsBack)
     written.seek(0);
     TLexifon2000 again({});
     again.LoadFromStream(written);
-    EXPECT_EQ(again.Keys, (QStringList{"exit", "greeting", QStringLiteral("caf\u00e9")}));
-    EXPECT_EQ(again.Texts, (QStringList{"Exit", "Hello there", QStringLiteral("\u00e9t\u00e9")}))
+    EXPECT_EQ(again.Keys.ToList(), (QStringList{"exit", "greeting", QStringLiteral("caf\u00e9")}));
+    EXPECT_EQ(again.Texts.ToList(), (QStringList{"Exit", "Hello there", QStringLiteral("\u00e9t\u00e9")}))
         << "a line feed written from \\n reads back as a blank";
 }
 
@@ -201,6 +201,38 @@ TEST(LexifonTest, LargeAndOddDictionariesLoad)
     Load(translator, "[big]=" + QByteArray(10 << 20, 'x') + "|$$[after]=ok|$$");
     EXPECT_EQ(translator.Texts.value(0).size(), 10 << 20);
     EXPECT_EQ(translator.Translate("after"), "ok");
+    // Escapes and placeholders by the hundred thousand, each replaced once.
+    TLexifon2000 named(QStringLiteral("Quadrilo"));
+    Load(named, "[many]=" + QByteArray("a\\nb<%appName%>\r\n").repeated(100000) + "|$$");
+    EXPECT_EQ(named.Translate("many"), QStringLiteral("a\nbQuadrilo  ").repeated(100000));
+}
+
+// A dictionary beyond the limit is refused whole, from a file before a byte of
+// it is read, and leaves no dictionary behind; one at the limit loads.
+TEST(LexifonTest, ADictionaryBeyondTheLimitIsRefused)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath("huge.itl"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.write("[a]=b|$$");
+    ASSERT_TRUE(file.resize(MaxDictionarySize + 1)); // sparse: no disk space taken
+    TLexifon2000 translator({});
+    Load(translator, "[exit]=Quit|$$");
+    EXPECT_THROW(translator.LoadFromStream(file), EDictionaryTooLarge);
+    EXPECT_EQ(translator.Keys.size(), 0);
+    EXPECT_EQ(translator.Translate("exit"), "exit");
+    QByteArray limit = "[a]=b|$$";
+    limit.resize(MaxDictionarySize, ' ');
+    Load(translator, limit);
+    EXPECT_EQ(translator.Translate("a"), "b");
+    limit += ' ';
+    EXPECT_THROW(Load(translator, limit), EDictionaryTooLarge);
+    try {
+        translator.LoadFromBytes(limit);
+        ADD_FAILURE() << "loaded beyond the limit";
+    } catch (const EDictionaryTooLarge& error) {
+        EXPECT_STREQ(error.what(), "the dictionary is larger than 64 MiB");
+    }
 }
 
 TEST(LexifonTest, DictionaryFileNames)

@@ -1,14 +1,13 @@
 #include "html/htmlviewer.h"
+#include "html/paneldocument.h"
 
-#include "platform/imagefile.h"
-
-#include <QElapsedTimer>
 #include <QFile>
-#include <QScrollBar>
 #include <QTemporaryDir>
-#include <sys/stat.h>
 #include <QTextBlock>
+#include <QTextImageFormat>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,56 +79,162 @@ TEST(HTMLViewerTest, PanelSettings)
     EXPECT_EQ(viewer.document()->defaultFont().family(), "Liberation Sans");
 }
 
-// Images come from regular files below the size limit only: a device, a pipe
-// or a huge file is never read, and the panel goes on.
-TEST(HTMLViewerTest, ImagesOnlyFromSmallRegularFiles)
+int CountPixels(const QImage& picture, QRgb color)
 {
-    QTemporaryDir folder;
-    QImage picture(4, 3, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    picture.save(folder.filePath("ok.png"));
-    const QByteArray fifo = QFile::encodeName(folder.filePath("fifo.png"));
-    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
-    QFile big(folder.filePath("big.png"));
-    big.open(QIODevice::WriteOnly);
-    big.resize(MaxImageFileSize + 1);
-    big.close();
-    THTMLViewer viewer;
-    QElapsedTimer timer;
-    timer.start();
-    for (const QString& source : {QString("/dev/zero"), QString::fromLocal8Bit(fifo), folder.filePath("big.png"),
-                                  QString("http://example.org/a.png")}) {
-        EXPECT_FALSE(viewer.loadResource(QTextDocument::ImageResource, QUrl::fromUserInput(source)).isValid())
-            << source.toStdString();
-        viewer.LoadFromString(QStringLiteral("<p><img src=\"%1\">text</p>").arg(source));
-    }
-    EXPECT_LT(timer.elapsed(), 5000);
-    EXPECT_TRUE(viewer.loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(folder.filePath("ok.png"))).isValid());
-    EXPECT_FALSE(viewer.loadResource(QTextDocument::StyleSheetResource, QUrl::fromLocalFile("/dev/zero")).isValid());
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += (picture.pixel(x, y) & 0xffffff) == (color & 0xffffff);
+    return count;
 }
 
-// A document too large or nested too deeply for a timely layout is shown as its plain text.
+QString SavePicture(const QTemporaryDir& folder, const char* name, QSize size, QColor color)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(color);
+    picture.save(folder.filePath(name));
+    return folder.filePath(name);
+}
+
+// The main window's panel.
+struct TPanel : THTMLViewer {
+    TPanel() { resize(608, 71); }
+    QImage Shot() { return grab().toImage(); }
+};
+
+// A style sheet, an import, a background: nothing but the pictures of images
+// is ever read, not by the panel and not by Qt's own fall-backs; a pipe, a
+// device or a kernel file named as an image shows nothing and blocks nothing.
+TEST(HTMLViewerTest, NothingButImagesIsLoaded)
+{
+    QTemporaryDir folder;
+    const QString red = SavePicture(folder, "red.png", {8, 8}, Qt::red);
+    QFile sheet(folder.filePath("green.css"));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("p, td, body { color: #00ff00; background-color: #00ff00 }");
+    sheet.close();
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.filePath("fifo")).constData(), 0600), 0);
+    const QString documents[] = {
+        "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1/green.css\"></head><body><p>text</p></body></html>",
+        "<style>@import url(%1/green.css);</style><p>text</p>",
+        "<body background=\"%1/red.png\"><p>text</p></body>",
+        "<table background=\"%1/red.png\" width=\"100%\"><tr><td background=\"%1/red.png\">cell</td></tr></table>",
+        "<p style=\"background-image: url(%1/red.png)\">text</p>",
+        "<img src=\"%1/fifo\"><img src=\"/dev/zero\"><img src=\"/proc/self/mem\"><img src=\"%1/green.css\">text",
+        "<img src=\"http://example.org/red.png\"><img src=\"data:image/png;base64,iVBORw0KGgo=\">text",
+    };
+    TPanel panel;
+    for (const QString& document : documents) {
+        panel.LoadFromString(QString(document).replace("%1", folder.path()));
+        const QImage shot = panel.Shot();
+        EXPECT_EQ(CountPixels(shot, qRgb(255, 0, 0)), 0) << document.toStdString();
+        EXPECT_EQ(CountPixels(shot, qRgb(0, 255, 0)), 0) << document.toStdString();
+        EXPECT_FALSE(panel.ShownAsPlainText());
+    }
+    panel.LoadFromString(QStringLiteral("<img src=\"%1\">").arg(red));
+    EXPECT_EQ(CountPixels(panel.Shot(), qRgb(255, 0, 0)), 64) << "an image's picture shows";
+    EXPECT_FALSE(panel.loadResource(QTextDocument::StyleSheetResource, QUrl::fromLocalFile(sheet.fileName())).isValid());
+}
+
+// The pictures of one document together stay within the budget, each file is
+// decoded once however many names and references it has, and a picture beyond
+// the budget shows as nothing.
+TEST(HTMLViewerTest, PicturesAreDecodedOnceWithinTheBudget)
+{
+    QTemporaryDir folder;
+    const int side = 2900; // two of these exceed the budget
+    ASSERT_GT(2 * qint64(side) * side * 4, TPanelDocument::MaxImageBytes);
+    SavePicture(folder, "red.png", {side, side}, Qt::red);
+    SavePicture(folder, "blue.png", {side, side}, Qt::blue);
+    ASSERT_EQ(link(QFile::encodeName(folder.filePath("red.png")).constData(),
+                   QFile::encodeName(folder.filePath("also-red.png")).constData()),
+              0);
+    TPanel panel;
+    panel.LoadFromString(QStringLiteral("<img src=\"%1/red.png\" width=40 height=40><img src=\"%1/./red.png\" width=40 "
+                                        "height=40><img src=\"%1/also-red.png\" width=40 height=40>"
+                                        "<img src=\"%1/blue.png\" width=40 height=40>")
+                             .arg(folder.path())
+                             .repeated(20));
+    const QImage shot = panel.Shot();
+    EXPECT_GT(CountPixels(shot, qRgb(255, 0, 0)), 40 * 40);
+    EXPECT_EQ(CountPixels(shot, qRgb(0, 0, 255)), 0) << "beyond the budget";
+    EXPECT_EQ(panel.PanelDocument()->DecodedBytes(), qint64(side) * side * 4) << "one file, decoded once";
+}
+
+// However large an image says it is, it is laid out no larger than the panel,
+// in its proportions; so no attribute or style makes the layout unbounded.
+TEST(HTMLViewerTest, ImagesFitIntoThePanel)
+{
+    QTemporaryDir folder;
+    const QString small = SavePicture(folder, "small.png", {20, 10}, Qt::red);
+    TPanel panel;
+    const QSize room = panel.contentsRect().size() - QSize(8, 8);
+    const struct {
+        QString html;
+        QSize shown;
+    } cases[] = {
+        {"<img height=8400000 src=x><br>x", {room.height(), room.height()}},
+        {"<img width=30000 height=30000 src=/nonexistent>", {room.height(), room.height()}},
+        {"<img style=\"width: 90000px; height: 900px\" src=x>", {1, 1}},
+        {"<img src=\"" + small + "\">", {20, 10}},
+        {"<img src=\"" + small + "\" width=200>", {room.height() * 2, room.height()}},
+        {"<img src=\"" + small + "\" height=5>", {10, 5}},
+        {"<img src=\"" + small + "\" width=-5 height=nan>", {0, 0}},
+        {"<img src=\"" + small + "\" align=left width=100000 height=1>", {room.width(), 0}},
+    };
+    for (const auto& c : cases) {
+        panel.LoadFromString(c.html);
+        QStringList sizes;
+        for (QTextBlock block = panel.document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isImageFormat()) {
+                    const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+                    EXPECT_EQ(QSize(qRound(image.width()), qRound(image.height())), c.shown) << c.html.toStdString();
+                    sizes << c.html;
+                }
+        EXPECT_EQ(sizes.size(), 1) << c.html.toStdString();
+        panel.Shot();
+    }
+}
+
+// A document too large or too complex for a timely layout is shown as its
+// plain text: beyond the size, the nesting of its elements (hidden closers in
+// comments do not count, inline elements do), their number, the nesting of
+// tables (those the parser adds too) or the number of frames.
 TEST(HTMLViewerTest, DocumentsBeyondTheBoundsShowAsPlainText)
 {
-    THTMLViewer viewer;
-    auto nested = [](int depth) {
-        return QString("<table><tr><td>").repeated(depth) + "deep" + QString("</td></tr></table>").repeated(depth);
+    auto nested = [](int depth, const QString& inside = "deep") {
+        return QString("<table><tr><td>").repeated(depth) + inside + QString("</td></tr></table>").repeated(depth);
     };
-    EXPECT_EQ(HtmlNestingDepth(nested(5)), 5);
-    EXPECT_EQ(HtmlNestingDepth("<div><div></div><ul><li><ol></ol></li></ul></div>"), 3);
-    QElapsedTimer timer;
-    timer.start();
-    viewer.LoadFromString(nested(THTMLViewer::MaxNestingDepth));
-    EXPECT_FALSE(viewer.ShownAsPlainText());
-    for (const QString& html : {nested(25), "<p>" + QString(THTMLViewer::MaxDocumentSize, 'x') + "</p>"}) {
-        viewer.LoadFromString(html);
-        EXPECT_TRUE(viewer.ShownAsPlainText());
-        EXPECT_FALSE(viewer.toPlainText().contains('<'));
+    const struct {
+        QString html;
+        bool plain;
+    } cases[] = {
+        {nested(THTMLViewer::MaxTableDepth), false},
+        {nested(THTMLViewer::MaxTableDepth + 1), true},
+        {QString("<table><tr><td><!--</table>-->").repeated(16) + "x" + QString("</td></tr></table>").repeated(16), true},
+        {QString("<b>").repeated(THTMLViewer::MaxNestingDepth) + "bold", false},
+        {QString("<b>").repeated(5000) + "bold", true},
+        {QString("<script>") + QString("<i>").repeated(100) + "</script>x", true},
+        {QString("<td></tr><b>").repeated(THTMLViewer::MaxTableDepth + 1) + "x", true},
+        {QString("x<br>").repeated(THTMLViewer::MaxElements), false},
+        {QString("x<br>").repeated(THTMLViewer::MaxElements + 1), true},
+        {QString("<img src=x align=left>").repeated(THTMLViewer::MaxFrames + 1), true},
+        {"<p>" + QString(THTMLViewer::MaxDocumentSize, 'x') + "</p>", true},
+    };
+    TPanel panel;
+    for (const auto& c : cases) {
+        panel.LoadFromString(c.html);
+        EXPECT_EQ(panel.ShownAsPlainText(), c.plain) << c.html.left(60).toStdString();
+        if (c.plain) {
+            EXPECT_FALSE(panel.toPlainText().contains('<'));
+        }
+        panel.Shot();
     }
-    EXPECT_EQ(viewer.toPlainText().size(), THTMLViewer::MaxDocumentSize - 3) << "cut to the bound, markup gone";
-    EXPECT_LT(timer.elapsed(), 3000);
-    viewer.LoadFromString("<p>back to <b>normal</b></p>");
-    EXPECT_FALSE(viewer.ShownAsPlainText());
+    EXPECT_EQ(panel.toPlainText().size(), THTMLViewer::MaxDocumentSize - 3) << "cut to the bound, markup gone";
+    panel.LoadFromString("<p>back to <b>normal</b></p>");
+    EXPECT_FALSE(panel.ShownAsPlainText());
+    EXPECT_EQ(panel.toPlainText(), "back to normal");
 }
 
 } // namespace

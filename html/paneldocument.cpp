@@ -1,0 +1,161 @@
+#include "html/paneldocument.h"
+
+#include "platform/imagefile.h"
+#include "platform/regularfile.h"
+
+#include <QFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextImageFormat>
+#include <QUrl>
+#include <QVector>
+#include <algorithm>
+#include <cmath>
+#include <sys/stat.h>
+
+namespace {
+
+// What a refused image shows: a picture, so that Qt does not try the file
+// itself, and an empty one, so that nothing is seen.
+const QPixmap& Nothing()
+{
+    static const QPixmap nothing = [] {
+        QPixmap pixmap(1, 1);
+        pixmap.fill(Qt::transparent);
+        return pixmap;
+    }();
+    return nothing;
+}
+
+qint64 PixmapBytes(const QPixmap& pixmap)
+{
+    return qint64(pixmap.width()) * pixmap.height() * std::max(pixmap.depth(), 1) / 8;
+}
+
+int DepthBelow(const QTextFrame* frame)
+{
+    int deepest = 0;
+    for (const QTextFrame* child : frame->childFrames())
+        deepest = std::max(deepest, 1 + DepthBelow(child));
+    return deepest;
+}
+
+int CountBelow(const QTextFrame* frame)
+{
+    int count = 0;
+    for (const QTextFrame* child : frame->childFrames())
+        count += 1 + CountBelow(child);
+    return count;
+}
+
+// A length from the document: negative or not a number counts as 0.
+qreal Length(qreal value)
+{
+    return std::isnan(value) || value < 0 ? 0 : value;
+}
+
+} // namespace
+
+TPanelDocument::TPanelDocument(QObject* parent) : QTextDocument(parent) {}
+
+QVariant TPanelDocument::Resource(int type, const QUrl& name)
+{
+    if (type != QTextDocument::ImageResource)
+        return {};
+    return imagesAllowed_ ? QVariant::fromValue(Picture(name)) : QVariant();
+}
+
+QPixmap TPanelDocument::Picture(const QUrl& name)
+{
+    const QString key = name.toString();
+    if (const auto known = byName_.find(key); known != byName_.end())
+        return known->second;
+    QPixmap& picture = byName_[key];
+    picture = Nothing();
+    // Files only, named by a path or a file: address.
+    if (!name.scheme().isEmpty() && name.scheme() != QLatin1String("file"))
+        return picture;
+    const QByteArray path = QFile::encodeName(name.isLocalFile() ? name.toLocalFile() : name.path());
+    // Many names of one file cost one look each: the file is known by its identity.
+    struct stat info {};
+    if (path.isEmpty() || stat(path.constData(), &info) != 0)
+        return picture;
+    if (const auto known = byFile_.find({info.st_dev, info.st_ino}); known != byFile_.end())
+        return picture = known->second;
+    const qint64 unread = MaxImageBytes - read_;
+    const TRegularFile file = ReadRegularFile(path, std::min(MaxImageFileSize, unread));
+    read_ += file.Bytes.size();
+    QPixmap& decoded = byFile_[{file.Ok ? file.Device : info.st_dev, file.Ok ? file.Inode : info.st_ino}];
+    decoded = Nothing();
+    if (!file.Ok)
+        return picture;
+    const qint64 left = MaxImageBytes - decoded_;
+    QPixmap pixmap = QPixmap::fromImage(DecodeImage(file.Bytes, MaxImagePixels, left));
+    // The screen's format may take more than the file's (8-bit colours become 32).
+    if (!pixmap.isNull() && PixmapBytes(pixmap) <= left) {
+        decoded_ += PixmapBytes(pixmap);
+        decoded = pixmap;
+    }
+    return picture = decoded;
+}
+
+QSizeF TPanelDocument::ShownSize(const QTextImageFormat& format)
+{
+    const bool hasWidth = format.hasProperty(QTextFormat::ImageWidth);
+    const bool hasHeight = format.hasProperty(QTextFormat::ImageHeight);
+    qreal width = Length(format.width());
+    qreal height = Length(format.height());
+    if (!hasWidth || !hasHeight) {
+        // As Qt sizes an image with one side given: the other in proportion.
+        const QSize picture = Picture(QUrl(format.name())).size();
+        if (!hasWidth)
+            width = hasHeight && picture.height() > 0 ? height * picture.width() / picture.height() : picture.width();
+        if (!hasHeight)
+            height = hasWidth && picture.width() > 0 ? width * picture.height() / picture.width() : picture.height();
+    }
+    return {width, height};
+}
+
+void TPanelDocument::FitImagesInto(QSize extent)
+{
+    struct Fit {
+        int position;
+        int length;
+        QTextImageFormat format;
+    };
+    extent = extent.expandedTo(QSize(0, 0));
+    QVector<Fit> fits;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || !fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat format = fragment.charFormat().toImageFormat();
+            QSizeF size = ShownSize(format);
+            const qreal scale = std::min({qreal(1), size.width() > 0 ? extent.width() / size.width() : 1,
+                                          size.height() > 0 ? extent.height() / size.height() : 1});
+            size = QSizeF(std::min(std::round(size.width() * scale), qreal(extent.width())),
+                          std::min(std::round(size.height() * scale), qreal(extent.height())));
+            format.setWidth(size.width());
+            format.setHeight(size.height());
+            fits.append({fragment.position(), fragment.length(), format});
+        }
+    // Changing a format may merge or split fragments: the changes come after the walk.
+    for (const Fit& fit : fits) {
+        QTextCursor cursor(this);
+        cursor.setPosition(fit.position);
+        cursor.setPosition(fit.position + fit.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(fit.format);
+    }
+}
+
+int TPanelDocument::FrameDepth() const
+{
+    return DepthBelow(rootFrame());
+}
+
+int TPanelDocument::FrameCount() const
+{
+    return CountBelow(rootFrame());
+}
