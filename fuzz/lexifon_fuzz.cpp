@@ -2,6 +2,7 @@
 #include "hostlink/lexifon2000.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -12,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     buffer.open(QIODevice::ReadOnly);
     TLexifon2000 translator(QStringLiteral("Quadrilo"));
     translator.LoadFromStream(buffer);
-    for (const QString& key : QStringList(translator.Keys.mid(0, 8)))
-        translator.Translate(key, {QStringLiteral("<%2%>"), QStringLiteral("x")});
+    for (qsizetype i = 0; i < std::min<qsizetype>(translator.Keys.size(), 8); ++i)
+        translator.Translate(translator.Keys[i], {QStringLiteral("<%2%>"), QStringLiteral("x")});
     translator.Translate(QStringLiteral("missing"));
     return 0;
 }

@@ -27,7 +27,7 @@ struct TRun {
     int status = -1;
     QByteArray error;
     bool picture = false;
-    double seconds = 0;
+    double seconds = 0; // wall-clock
     double peakMegabytes = 0;
 };
 
@@ -66,8 +66,16 @@ protected:
         arguments.prepend(picture);
         arguments.prepend(QStringLiteral("--snapshot"));
         QProcess process;
+        if (Sanitized) {
+            // In place of the limit of virtual memory, which the sanitizer's shadow memory cannot live with.
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            const QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                               options + (options.isEmpty() ? "" : ":") + QStringLiteral("hard_rss_limit_mb=2000"));
+            process.setProcessEnvironment(environment);
+        }
         process.start(QStringLiteral("bash"),
-                      QStringList{"-c", "[ \"$1\" = 0 ] || ulimit -v \"$1\"; shift; t=$1; shift; exec /usr/bin/time -f '%e %M' -o \"$t\" \"$@\"",
+                      QStringList{"-c", "[ \"$1\" = 0 ] || ulimit -v \"$1\"; shift; t=$1; shift; exec /usr/bin/time -f '%e %U %S %M' -o \"$t\" \"$@\"",
                                   "bash", Sanitized ? "0" : "2000000", timing, program}
                           + arguments);
         TRun run;
@@ -85,8 +93,10 @@ protected:
         times.open(QIODevice::ReadOnly);
         const QList<QByteArray> figures = times.readAll().trimmed().split('\n').last().split(' ');
         run.seconds = figures.value(0).toDouble();
-        run.peakMegabytes = figures.value(1).toDouble() / 1024;
-        std::printf("%-34s %6.2f s %7.1f MB  status %d\n", qPrintable(name), run.seconds, run.peakMegabytes, run.status);
+        const double processor = figures.value(1).toDouble() + figures.value(2).toDouble();
+        run.peakMegabytes = figures.value(3).toDouble() / 1024;
+        std::printf("%-34s %6.2f s (processor %5.2f s) %7.1f MB  status %d\n", qPrintable(name), run.seconds,
+                    processor, run.peakMegabytes, run.status);
         CheckLimits(name, run);
         return run;
     }
@@ -177,24 +187,24 @@ TEST_F(HostileInputTest, DictionariesRefusedAsFiles)
     const QString huge = SparseFile("huge.itl", qint64(500) << 20);
     const QString fifo = Fifo("fifo.itl");
     const struct {
+        const char* name;
         QString file;
         const char* reason;
     } cases[] = {
-        {huge, "it is larger than 64 MiB"},
-        {fifo, "it is not a regular file"},
-        {"/proc/self/mem", "it is not a regular file"},
-        {"/proc/kmsg", "it is not a regular file"},
-        {"/dev/zero", "it is not a regular file"},
-        {runtime.path(), "it is not a regular file"},
-        {runtime.filePath("missing.itl"), "No such file or directory"},
+        {"dictionary-of-500-MB", huge, "it is larger than 64 MiB"},
+        {"dictionary-fifo", fifo, "it is not a regular file"},
+        {"dictionary-proc-self-mem", "/proc/self/mem", "it is not a regular file"},
+        {"dictionary-proc-kmsg", "/proc/kmsg", "it is not a regular file"},
+        {"dictionary-dev-zero", "/dev/zero", "it is not a regular file"},
+        {"dictionary-folder", runtime.path(), "it is not a regular file"},
+        {"dictionary-missing", runtime.filePath("missing.itl"), "No such file or directory"},
     };
     // A copy of the program in a folder of its own, with the case's file as the dictionary beside it.
     QDir(runtime.path()).mkpath("bin");
     const QString copy = runtime.filePath("bin/quadrilo");
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUADRILO_BINARY), copy));
-    int n = 0;
     for (const auto& c : cases) {
-        const QString name = QStringLiteral("refused-%1").arg(++n);
+        const QString name = QString::fromLatin1(c.name);
         const TRun named = RunWith(name, c.file);
         EXPECT_EQ(named.status, 2) << c.file.toStdString();
         EXPECT_TRUE(named.error.contains(QStringLiteral("quadrilo: cannot use the dictionary \"%1\": %2\n").arg(c.file, c.reason).toUtf8()))
