@@ -7,11 +7,11 @@
 #include <QAccessible>
 #include <QFocusEvent>
 #include <QPointer>
-#include <cmath>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <cmath>
 
 namespace {
 
@@ -49,29 +49,19 @@ THTMLViewer::THTMLViewer(QWidget* parent) : QTextBrowser(parent)
 void THTMLViewer::LoadFromString(const QString& html)
 {
     hovered_.clear();
-    // A new document, read and fitted before any layout sees it.
+    // A new document, read and checked before any layout sees it.
     auto* next = new TPanelDocument(this);
     next->setDefaultFont(document()->defaultFont());
     next->setDefaultStyleSheet(document()->defaultStyleSheet());
     next->setDefaultTextOption(document()->defaultTextOption());
     next->setDocumentMargin(document()->documentMargin());
-    const THtmlShape shape = html.size() > MaxDocumentSize ? THtmlShape() : ScanHtml(html, MaxElements);
-    plainText_ = html.size() > MaxDocumentSize || shape.Depth > MaxNestingDepth || shape.Elements > MaxElements;
-    if (!plainText_) {
-        next->setHtml(html);
-        plainText_ = next->FrameDepth() > MaxTableDepth || next->FrameCount() > MaxFrames;
-    }
+    plainText_ = !ReadHtml(*next, html);
     if (plainText_) {
         // The text without its markup, cut to the bound.
         static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
         QString text = html.left(MaxDocumentSize);
         text.replace(markup, QStringLiteral(" "));
         next->setPlainText(text.simplified());
-    } else {
-        next->AllowImages();
-        // The text area: the panel inside its frame and the document's margins.
-        const int margin = int(std::ceil(2 * next->documentMargin()));
-        next->FitImagesInto(contentsRect().size() - QSize(margin, margin));
     }
     // The first document, the text control's own, goes with the control's consent only.
     const QPointer<QTextDocument> previous = document();
@@ -154,6 +144,23 @@ void THTMLViewer::NotifyLinkFocus()
     QAccessibleEvent focus(this, QAccessible::Focus);
     focus.setChild(link);
     QAccessible::updateAccessibility(&focus);
+}
+
+bool THTMLViewer::ReadHtml(TPanelDocument& target, const QString& html) const
+{
+    if (html.size() > MaxDocumentSize)
+        return false;
+    const THtmlShape shape = ScanHtml(html, MaxElements);
+    if (shape.Depth > MaxNestingDepth || shape.Elements > MaxElements)
+        return false;
+    target.setHtml(html);
+    if (target.FrameDepth() > MaxTableDepth || target.FrameCount() > MaxFrames)
+        return false;
+    target.AllowImages();
+    // The text area: the panel inside its frame and the document's margins.
+    const int margin = int(std::ceil(2 * target.documentMargin()));
+    target.FitImagesInto(contentsRect().size() - QSize(margin, margin));
+    return true;
 }
 
 QVariant THTMLViewer::loadResource(int type, const QUrl& name)

@@ -70,6 +70,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Reads the text into the document as HTML, with its images fitted into the
+    // panel; false, with the document's content undefined, when it is beyond the bounds.
+    bool ReadHtml(TPanelDocument& target, const QString& html) const;
     void Highlight(const QString& link);
     void FindLinks();
     void NotifyLinkFocus();

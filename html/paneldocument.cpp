@@ -49,10 +49,11 @@ int CountBelow(const QTextFrame* frame)
     return count;
 }
 
-// A length from the document: negative or not a number counts as 0.
+// A length from the document: negative or not a number counts as 0, and an
+// infinite one as merely huge, so that scaling it down gives a number.
 qreal Length(qreal value)
 {
-    return std::isnan(value) || value < 0 ? 0 : value;
+    return std::isnan(value) || value < 0 ? 0 : std::min(value, qreal(1e9));
 }
 
 } // namespace

@@ -180,6 +180,7 @@ TEST(HTMLViewerTest, ImagesFitIntoThePanel)
         {"<img src=\"" + small + "\" width=200>", {room.height() * 2, room.height()}},
         {"<img src=\"" + small + "\" height=5>", {10, 5}},
         {"<img src=\"" + small + "\" width=-5 height=nan>", {0, 0}},
+        {"<img src=\"" + small + "\" width=1e300 height=1e300>", {room.height(), room.height()}},
         {"<img src=\"" + small + "\" align=left width=100000 height=1>", {room.width(), 0}},
     };
     for (const auto& c : cases) {
