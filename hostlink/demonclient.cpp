@@ -2,6 +2,7 @@
 
 #include "platform/desktoplanguage.h"
 #include "platform/messagewindow.h"
+#include "platform/printabletext.h"
 #include "platform/process.h"
 #include "platform/regularfile.h"
 #include "platform/registry.h"
@@ -126,7 +127,8 @@ void TkdbDemonClient::LoadDictionaryFile()
         Translator->LoadFromBytes(file.Bytes);
         return;
     }
-    const QString problem = QStringLiteral("cannot use the dictionary \"%1\": %2").arg(name, file.Error);
+    const QString problem
+        = QStringLiteral("cannot use the dictionary \"%1\": %2").arg(PrintableText(QFile::encodeName(name)), file.Error);
     if (!DictionaryFile.isEmpty())
         throw EDictionaryFile(problem.toStdString());
     if (QFileInfo::exists(name))

@@ -198,6 +198,7 @@ TEST_F(HostileInputTest, DictionariesRefusedAsFiles)
         {"dictionary-dev-zero", "/dev/zero", "it is not a regular file"},
         {"dictionary-folder", runtime.path(), "it is not a regular file"},
         {"dictionary-missing", runtime.filePath("missing.itl"), "No such file or directory"},
+        {"dictionary-named-with-an-escape", runtime.filePath("missing\x1b[2J.itl"), "No such file or directory"},
     };
     // A copy of the program in a folder of its own, with the case's file as the dictionary beside it.
     QDir(runtime.path()).mkpath("bin");
@@ -207,11 +208,13 @@ TEST_F(HostileInputTest, DictionariesRefusedAsFiles)
         const QString name = QString::fromLatin1(c.name);
         const TRun named = RunWith(name, c.file);
         EXPECT_EQ(named.status, 2) << c.file.toStdString();
-        EXPECT_TRUE(named.error.contains(QStringLiteral("quadrilo: cannot use the dictionary \"%1\": %2\n").arg(c.file, c.reason).toUtf8()))
+        // The name as the file system has it, with control characters quoted.
+        const QString shown = QString(c.file).replace(QLatin1Char('\x1b'), QLatin1String("\\x1b"));
+        EXPECT_TRUE(named.error.contains(QStringLiteral("quadrilo: cannot use the dictionary \"%1\": %2\n").arg(shown, c.reason).toUtf8()))
             << named.error.toStdString();
         EXPECT_FALSE(named.picture);
         QFile::remove(runtime.filePath("bin/quadrilo.itl"));
-        if (c.file.endsWith("missing.itl"))
+        if (!QFileInfo::exists(c.file))
             continue;
         ASSERT_TRUE(QFile::link(c.file, runtime.filePath("bin/quadrilo.itl")));
         const TRun beside = Run(name + "-beside", copy, {});

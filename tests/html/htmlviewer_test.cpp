@@ -146,19 +146,22 @@ TEST(HTMLViewerTest, PicturesAreDecodedOnceWithinTheBudget)
     ASSERT_GT(2 * qint64(side) * side * 4, TPanelDocument::MaxImageBytes);
     SavePicture(folder, "red.png", {side, side}, Qt::red);
     SavePicture(folder, "blue.png", {side, side}, Qt::blue);
-    ASSERT_EQ(link(QFile::encodeName(folder.filePath("red.png")).constData(),
-                   QFile::encodeName(folder.filePath("also-red.png")).constData()),
+    SavePicture(folder, "green.png", {100, 100}, Qt::green);
+    ASSERT_EQ(link(QFile::encodeName(folder.filePath("green.png")).constData(),
+                   QFile::encodeName(folder.filePath("also-green.png")).constData()),
               0);
     TPanel panel;
-    panel.LoadFromString(QStringLiteral("<img src=\"%1/red.png\" width=40 height=40><img src=\"%1/./red.png\" width=40 "
-                                        "height=40><img src=\"%1/also-red.png\" width=40 height=40>"
-                                        "<img src=\"%1/blue.png\" width=40 height=40>")
+    panel.LoadFromString(QStringLiteral("<img src=\"%1/red.png\" width=40 height=40><img src=\"%1/green.png\" width=40 "
+                                        "height=40><img src=\"%1/./green.png\" width=40 height=40><img "
+                                        "src=\"%1/also-green.png\" width=40 height=40><img src=\"%1/blue.png\" width=40 "
+                                        "height=40>")
                              .arg(folder.path())
                              .repeated(20));
     const QImage shot = panel.Shot();
     EXPECT_GT(CountPixels(shot, qRgb(255, 0, 0)), 40 * 40);
+    EXPECT_GT(CountPixels(shot, qRgb(0, 255, 0)), 3 * 40 * 40);
     EXPECT_EQ(CountPixels(shot, qRgb(0, 0, 255)), 0) << "beyond the budget";
-    EXPECT_EQ(panel.PanelDocument()->DecodedBytes(), qint64(side) * side * 4) << "one file, decoded once";
+    EXPECT_EQ(panel.PanelDocument()->DecodedBytes(), (qint64(side) * side + 100 * 100) * 4) << "each file decoded once";
 }
 
 // However large an image says it is, it is laid out no larger than the panel,
