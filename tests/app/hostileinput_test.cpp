@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Hostile dictionaries against the real program, each in a process of its own
 // under a memory limit, so that a regression takes down that process and not
@@ -66,6 +68,8 @@ protected:
         arguments.prepend(picture);
         arguments.prepend(QStringLiteral("--snapshot"));
         QProcess process;
+        // A group of its own, so that a hang guard's kill reaches the program under /usr/bin/time too.
+        process.setChildProcessModifier([] { setpgid(0, 0); });
         if (Sanitized) {
             // In place of the limit of virtual memory, which the sanitizer's shadow memory cannot live with.
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -80,7 +84,7 @@ protected:
                           + arguments);
         TRun run;
         if (!process.waitForFinished(120000)) {
-            process.kill();
+            kill(-pid_t(process.processId()), SIGKILL);
             process.waitForFinished();
             ADD_FAILURE() << name.toStdString() << ": still running after two minutes";
             return run;
