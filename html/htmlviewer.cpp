@@ -159,7 +159,7 @@ bool THTMLViewer::ReadHtml(TPanelDocument& target, const QString& html) const
     target.AllowImages();
     // The text area: the panel inside its frame and the document's margins.
     const int margin = int(std::ceil(2 * target.documentMargin()));
-    target.FitImagesInto(contentsRect().size() - QSize(margin, margin));
+    target.FitInto(contentsRect().size() - QSize(margin, margin));
     return true;
 }
 

@@ -1,13 +1,17 @@
 #include "html/paneldocument.h"
 
+#include "html/formatbounds.h"
 #include "platform/imagefile.h"
 #include "platform/regularfile.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 #include <QVector>
 #include <algorithm>
@@ -118,29 +122,44 @@ QSizeF TPanelDocument::ShownSize(const QTextImageFormat& format)
     return {width, height};
 }
 
-void TPanelDocument::FitImagesInto(QSize extent)
+void TPanelDocument::FitInto(QSize extent)
+{
+    extent = extent.expandedTo(QSize(0, 0));
+    FitCharacters(extent);
+    FitBlocksAndLists(extent);
+    FitFrames(rootFrame(), extent);
+}
+
+// The characters' formats, and the images' sizes.
+void TPanelDocument::FitCharacters(QSize extent)
 {
     struct Fit {
         int position;
         int length;
-        QTextImageFormat format;
+        QTextCharFormat format;
     };
-    extent = extent.expandedTo(QSize(0, 0));
     QVector<Fit> fits;
     for (QTextBlock block = begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid() || !fragment.charFormat().isImageFormat())
+            if (!fragment.isValid())
                 continue;
-            QTextImageFormat format = fragment.charFormat().toImageFormat();
-            QSizeF size = ShownSize(format);
-            const qreal scale = std::min({qreal(1), size.width() > 0 ? extent.width() / size.width() : 1,
-                                          size.height() > 0 ? extent.height() / size.height() : 1});
-            size = QSizeF(std::min(std::round(size.width() * scale), qreal(extent.width())),
-                          std::min(std::round(size.height() * scale), qreal(extent.height())));
-            format.setWidth(size.width());
-            format.setHeight(size.height());
-            fits.append({fragment.position(), fragment.length(), format});
+            QTextCharFormat format = fragment.charFormat();
+            bool changed = BoundFormat(format, extent);
+            if (format.isImageFormat()) {
+                QTextImageFormat image = format.toImageFormat();
+                QSizeF size = ShownSize(image);
+                const qreal scale = std::min({qreal(1), size.width() > 0 ? extent.width() / size.width() : 1,
+                                              size.height() > 0 ? extent.height() / size.height() : 1});
+                size = QSizeF(std::min(std::round(size.width() * scale), qreal(extent.width())),
+                              std::min(std::round(size.height() * scale), qreal(extent.height())));
+                image.setWidth(size.width());
+                image.setHeight(size.height());
+                format = image;
+                changed = true;
+            }
+            if (changed)
+                fits.append({fragment.position(), fragment.length(), format});
         }
     // Changing a format may merge or split fragments: the changes come after the walk.
     for (const Fit& fit : fits) {
@@ -149,6 +168,49 @@ void TPanelDocument::FitImagesInto(QSize extent)
         cursor.setPosition(fit.position + fit.length, QTextCursor::KeepAnchor);
         cursor.setCharFormat(fit.format);
     }
+}
+
+void TPanelDocument::FitBlocksAndLists(QSizeF room)
+{
+    QSet<QTextList*> lists;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        QTextCursor cursor(block);
+        QTextBlockFormat format = block.blockFormat();
+        if (BoundFormat(format, room))
+            cursor.setBlockFormat(format);
+        QTextCharFormat characters = block.charFormat();
+        if (BoundFormat(characters, room))
+            cursor.setBlockCharFormat(characters);
+        if (QTextList* list = block.textList())
+            lists.insert(list);
+    }
+    for (QTextList* list : std::as_const(lists)) {
+        QTextListFormat format = list->format();
+        if (BoundFormat(format, room))
+            list->setFormat(format);
+    }
+}
+
+void TPanelDocument::FitFrames(QTextFrame* frame, QSizeF room)
+{
+    if (auto* table = qobject_cast<QTextTable*>(frame)) {
+        QTextTableFormat format = table->format();
+        if (BoundFormat(format, room))
+            table->setFormat(format);
+        for (int row = 0; row < table->rows(); ++row)
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                QTextCharFormat cellFormat = cell.format();
+                if (cell.row() == row && cell.column() == column && BoundFormat(cellFormat, room))
+                    table->cellAt(row, column).setFormat(cellFormat);
+            }
+    } else {
+        QTextFrameFormat format = frame->frameFormat();
+        if (BoundFormat(format, room))
+            frame->setFrameFormat(format);
+    }
+    for (QTextFrame* child : frame->childFrames())
+        FitFrames(child, room);
 }
 
 int TPanelDocument::FrameDepth() const

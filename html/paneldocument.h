@@ -26,9 +26,11 @@ public:
     // Until this is called (after the HTML has been read) no picture loads: so
     // the parser's requests, for style sheets and backgrounds, get nothing.
     void AllowImages() { imagesAllowed_ = true; }
-    // Gives every image a size that fits into `extent`, keeping its proportions,
-    // so that no attribute or style can make the layout unbounded.
-    void FitImagesInto(QSize extent);
+    // Fits the document into `extent`, the panel's text area, so that no
+    // attribute or style can make its layout unbounded: every image gets a size
+    // within it, in its proportions, and every other length of every format is
+    // bounded by it (BoundFormat).
+    void FitInto(QSize extent);
     // How deeply tables and other frames (floating images) nest, and how many there are.
     int FrameDepth() const;
     int FrameCount() const;
@@ -45,6 +47,9 @@ protected:
 private:
     QPixmap Picture(const QUrl& name);
     QSizeF ShownSize(const class QTextImageFormat& format);
+    void FitCharacters(QSize extent);
+    void FitBlocksAndLists(QSizeF room);
+    void FitFrames(class QTextFrame* frame, QSizeF room);
 
     std::map<QString, QPixmap> byName_;
     std::map<std::pair<dev_t, ino_t>, QPixmap> byFile_;

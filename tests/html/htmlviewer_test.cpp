@@ -201,6 +201,40 @@ TEST(HTMLViewerTest, ImagesFitIntoThePanel)
     }
 }
 
+// No length a text gives (margins, paddings, indents, spacings, line heights,
+// font sizes, borders, widths) is larger than the panel can show: Qt's layout
+// never ends once positions pass about 2^23 pixels. The laid-out document stays
+// small, whatever the lengths.
+TEST(HTMLViewerTest, NoLengthReachesBeyondThePanel)
+{
+    const QString huge = "8400000";
+    const QString texts[] = {
+        "x<p style=\"margin-top:%1px\">y</p><p>z</p>",
+        "x<p style=\"margin-bottom:%1px\">y</p><p>z</p>",
+        "x<p style=\"margin-left:%1px; text-indent:%1px\">y</p><p>z</p>",
+        "x<p style=\"padding-top:%1px\">y</p><table><tr><td>z</td></tr></table>",
+        "x<p style=\"line-height:%1px\">y<br>y</p><p>z</p>",
+        "x<p style=\"line-height:%1%\">y<br>y</p><p>z</p>",
+        "x<p style=\"letter-spacing:%1px; word-spacing:%1px\">y y y</p>",
+        "x<span style=\"font-size:%1px\">y</span><p>z</p>",
+        "x<span style=\"font-size:%1pt\">y</span><p>z</p>",
+        "x<p style=\"-qt-block-indent:%1\">y</p><ul style=\"-qt-list-indent:%1\"><li>z</ul>",
+        "x<table cellspacing=%1 cellpadding=%1 border=%1 width=%1><tr><td width=%1>z</td></tr></table><p>w</p>",
+        "x<table style=\"margin-top:%1px\" width=%1%><tr><td style=\"padding:%1px\">z</td></tr></table><p>w</p>",
+        "x<hr width=%1><p>z</p>",
+        "x<span style=\"vertical-align:super; font-size:%1px\">y</span>",
+    };
+    TPanel panel;
+    for (const QString& text : texts) {
+        panel.LoadFromString(QString(text).replace("%1", huge));
+        EXPECT_FALSE(panel.ShownAsPlainText()) << text.toStdString();
+        const QSizeF size = panel.document()->size();
+        EXPECT_LT(size.width(), 1 << 16) << text.toStdString();
+        EXPECT_LT(size.height(), 1 << 16) << text.toStdString();
+        panel.Shot();
+    }
+}
+
 // A document too large or too complex for a timely layout is shown as its
 // plain text: beyond the size, the nesting of its elements (hidden closers in
 // comments do not count, inline elements do), their number, the nesting of
