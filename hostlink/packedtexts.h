@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <iterator>
 
 // A list of texts packed into one buffer: a text costs its characters and one
 // offset, not a heap block of its own, so a dictionary of many short entries
@@ -23,6 +24,39 @@ public:
     // The index of the first text equal to `text`, or -1.
     qsizetype indexOf(QStringView text) const;
     QStringList ToList() const;
+
+    // Reading them in order, as a list's texts are read.
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = QString;
+        using difference_type = qsizetype;
+        using pointer = void;
+        using reference = QString;
+
+        const_iterator() = default;
+        const_iterator(const TPackedTexts* texts, qsizetype index) : texts_(texts), index_(index) {}
+        QString operator*() const { return (*texts_)[index_]; }
+        const_iterator& operator++()
+        {
+            ++index_;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++index_;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+        bool operator!=(const const_iterator& other) const { return index_ != other.index_; }
+
+    private:
+        const TPackedTexts* texts_ = nullptr;
+        qsizetype index_ = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
 
     void clear();
     void append(QStringView text);
