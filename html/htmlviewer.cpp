@@ -39,11 +39,13 @@ THTMLViewer::THTMLViewer(QWidget* parent) : QTextBrowser(parent)
     document()->setDefaultFont(font);
     document()->setDefaultStyleSheet(
         QStringLiteral("pre, code, tt { font-family: '%1'; }").arg(MapFaceName(QStringLiteral("Courier New"))));
+    // Before the first document: changing it makes assistive technology ask
+    // for the panel's interface, and the first answer is kept.
+    InstallHTMLAccessibility();
     LoadFromString(QString());
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { ClickLink(link.toString()); });
     connect(this, qOverload<const QUrl&>(&QTextBrowser::highlighted), this,
             [this](const QUrl& link) { Highlight(link.toString()); });
-    InstallHTMLAccessibility();
 }
 
 void THTMLViewer::LoadFromString(const QString& html)
