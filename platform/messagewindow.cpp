@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -17,7 +16,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -26,8 +24,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 int sendTimeout = 5000;
-constexpr int FrameTimeout = 5000;
-uint64_t rejectedShortFrames = 0;
 
 // The windows of this process, by handle.
 std::map<TWindowHandle, TMessageWindow*>& OwnWindows()
@@ -90,157 +86,54 @@ bool FillAddress(const QString& path, sockaddr_un& address)
 
 int Remaining(Clock::time_point deadline)
 {
+    if (deadline == Clock::time_point::max())
+        return 1 << 30;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return int(std::clamp<long long>(left, 0, 1 << 30));
 }
 
-// A non-blocking connection to the window's socket; -1 when it refuses or is missing.
-int ConnectTo(TWindowHandle handle, Clock::time_point deadline)
+enum class TConnect { Connected, Busy, Gone, Failed };
+
+// A non-blocking connection to the window's socket. Busy: its backlog is full,
+// the window lives but has not taken the waiting connections yet. Gone: the
+// socket is missing or nobody listens on it, the only signs of a stale entry.
+TConnect ConnectTo(const QString& folder, TWindowHandle handle, int& fd)
 {
-    const QString folder = MessageFolder();
+    fd = -1;
     sockaddr_un address;
     if (folder.isEmpty() || handle == 0 || !FillAddress(SocketPath(folder, handle), address))
-        return -1;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return -1;
-    for (;;) {
-        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-            return fd;
-        // A full backlog: the receiver is busy; try again until the time is up.
-        if (errno == EAGAIN && Remaining(deadline) > 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            continue;
-        }
+        return TConnect::Failed;
+    const int candidate = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (candidate < 0)
+        return TConnect::Failed;
+    if (connect(candidate, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        fd = candidate;
+        return TConnect::Connected;
+    }
+    const int error = errno;
+    close(candidate);
+    if (error == EAGAIN)
+        return TConnect::Busy;
+    return error == ECONNREFUSED || error == ENOENT ? TConnect::Gone : TConnect::Failed;
+}
+
+TConnect Probe(TWindowHandle handle)
+{
+    int fd = -1;
+    const TConnect state = ConnectTo(MessageFolder(), handle, fd);
+    if (fd >= 0)
         close(fd);
-        return -1;
-    }
+    return state;
 }
 
-bool Answers(TWindowHandle handle)
+bool Lives(TConnect state)
 {
-    const int fd = ConnectTo(handle, Clock::now());
-    if (fd < 0)
-        return false;
-    close(fd);
-    return true;
+    return state == TConnect::Connected || state == TConnect::Busy;
 }
 
-// Reads exactly `size` bytes before the deadline; false on end of stream, error or time-out.
-bool ReadFully(int fd, char* data, size_t size, Clock::time_point deadline)
-{
-    while (size > 0) {
-        const ssize_t got = read(fd, data, size);
-        if (got > 0) {
-            data += got;
-            size -= size_t(got);
-            continue;
-        }
-        if (got == 0 || (errno != EAGAIN && errno != EINTR))
-            return false;
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, Remaining(deadline)) <= 0)
-            return false;
-    }
-    return true;
-}
-
-bool WriteFully(int fd, const char* data, size_t size, Clock::time_point deadline)
-{
-    while (size > 0) {
-        const ssize_t put = send(fd, data, size, MSG_NOSIGNAL);
-        if (put > 0) {
-            data += put;
-            size -= size_t(put);
-            continue;
-        }
-        if (put < 0 && errno != EAGAIN && errno != EINTR)
-            return false;
-        pollfd p{fd, POLLOUT, 0};
-        if (poll(&p, 1, Remaining(deadline)) <= 0)
-            return false;
-    }
-    return true;
-}
-
-uint32_t ReadUint32(const char* bytes)
-{
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | uint8_t(bytes[i]);
-    return value;
-}
-
-void AppendUint32(QByteArray& bytes, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes.append(char((value >> (8 * i)) & 0xFF));
-}
-
-// One incoming connection: a frame from a process of the same user, delivered
-// to `window` and answered with the procedure's result.
-void Serve(int fd, const TMessageWindow& window)
-{
-    ucred peer{};
-    socklen_t length = sizeof peer;
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != getuid()) {
-        close(fd);
-        return;
-    }
-    const auto deadline = Clock::now() + std::chrono::milliseconds(FrameTimeout);
-    QByteArray bytes(TCopyDataFrame::HeaderSize, Qt::Uninitialized);
-    TCopyDataFrame frame;
-    bool complete = ReadFully(fd, bytes.data(), size_t(bytes.size()), deadline);
-    TCopyDataFrame::Status status = complete ? TCopyDataFrame::Decode(bytes, frame) : TCopyDataFrame::Status::Incomplete;
-    if (status == TCopyDataFrame::Status::Incomplete && complete) {
-        const uint32_t blockSize = ReadUint32(bytes.constData() + 8);
-        bytes.resize(TCopyDataFrame::HeaderSize + qsizetype(blockSize));
-        complete = ReadFully(fd, bytes.data() + TCopyDataFrame::HeaderSize, blockSize, deadline);
-        status = complete ? TCopyDataFrame::Decode(bytes, frame) : TCopyDataFrame::Status::Incomplete;
-    }
-    if (status == TCopyDataFrame::Status::ShortBlock)
-        ++rejectedShortFrames;
-    if (status != TCopyDataFrame::Status::Complete) {
-        close(fd);
-        return;
-    }
-    const int32_t result = window.Deliver(frame.Sender, frame.Code, frame.Block);
-    QByteArray answer;
-    AppendUint32(answer, uint32_t(result));
-    WriteFully(fd, answer.constData(), size_t(answer.size()), Clock::now() + std::chrono::milliseconds(FrameTimeout));
-    close(fd);
-}
+int deliveryDepth = 0;
 
 } // namespace
-
-QByteArray TCopyDataFrame::Encode() const
-{
-    QByteArray bytes;
-    bytes.reserve(HeaderSize + Block.size());
-    AppendUint32(bytes, Sender);
-    AppendUint32(bytes, Code);
-    AppendUint32(bytes, uint32_t(Block.size()));
-    bytes.append(Block);
-    return bytes;
-}
-
-TCopyDataFrame::Status TCopyDataFrame::Decode(const QByteArray& bytes, TCopyDataFrame& frame)
-{
-    if (bytes.size() < HeaderSize)
-        return Status::Incomplete;
-    const uint32_t blockSize = ReadUint32(bytes.constData() + 8);
-    // Both are known from the header alone, before any byte of the block is read.
-    if (blockSize > MaxBlockSize)
-        return Status::TooLarge;
-    if (blockSize < StampSize)
-        return Status::ShortBlock;
-    if (bytes.size() < HeaderSize + qsizetype(blockSize))
-        return Status::Incomplete;
-    frame.Sender = ReadUint32(bytes.constData());
-    frame.Code = ReadUint32(bytes.constData() + 4);
-    frame.Block = bytes.mid(HeaderSize, qsizetype(blockSize));
-    return Status::Complete;
-}
 
 QString MessageFolder(QString* problem)
 {
@@ -274,27 +167,30 @@ TMessageWindow::TMessageWindow(const QByteArray& className, const QByteArray& wi
         const TWindowHandle candidate = QRandomGenerator::system()->generate();
         if (candidate == 0)
             continue;
-        // Written completely under a temporary name, then published; linking
-        // fails when the handle is taken, which keeps handles unique.
-        const QString temporary = IdentityPath(folder, candidate) + QStringLiteral(".%1.tmp").arg(getpid());
-        const QByteArray temporaryName = QFile::encodeName(temporary);
-        const int fd = open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        // Made under its final name with O_EXCL, which fails when the handle is
+        // taken and so keeps handles unique. There is no temporary name that a
+        // signal could leave behind: the identity is complete before the socket
+        // exists, finders read only identities whose socket listens, and one
+        // left half-written by a killed process is stale like any other.
+        const QByteArray name = QFile::encodeName(IdentityPath(folder, candidate));
+        const int fd = open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0 && errno == EEXIST)
+            continue;
         if (fd < 0) {
             problem_ = Refused(folder, QString::fromLocal8Bit(std::strerror(errno)));
             return;
         }
-        const bool written = write(fd, identity.constData(), size_t(identity.size())) == identity.size();
-        const int writeError = errno;
+        const ssize_t put = write(fd, identity.constData(), size_t(identity.size()));
+        const bool written = put == identity.size();
+        // A short write without an error is a full disk.
+        const int writeError = put < 0 ? errno : ENOSPC;
         close(fd);
-        const bool published = written && link(temporaryName.constData(),
-                                               QFile::encodeName(IdentityPath(folder, candidate)).constData()) == 0;
-        unlink(temporaryName.constData());
-        if (published)
-            handle_ = candidate;
-        else if (!written) {
+        if (!written) {
+            unlink(name.constData());
             problem_ = Refused(folder, QString::fromLocal8Bit(std::strerror(writeError)));
             return;
         }
+        handle_ = candidate;
     }
     if (handle_ == 0) {
         problem_ = Refused(folder, QStringLiteral("no free window handle"));
@@ -304,26 +200,25 @@ TMessageWindow::TMessageWindow(const QByteArray& className, const QByteArray& wi
     socketFile_ = SocketPath(folder, handle_);
     sockaddr_un address;
     const QByteArray socketName = QFile::encodeName(socketFile_);
-    listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     // A socket file without an identity is left from a crashed window: ours now.
     unlink(socketName.constData());
-    if (listener_ < 0 || !FillAddress(socketFile_, address)
-        || bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
-        || listen(listener_, 128) != 0) {
+    if (listener < 0 || !FillAddress(socketFile_, address)
+        || bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || listen(listener, 128) != 0) {
         const int error = errno;
-        const bool tooLong = listener_ >= 0 && !FillAddress(socketFile_, address);
+        const bool tooLong = listener >= 0 && !FillAddress(socketFile_, address);
         problem_ = Refused(folder, tooLong ? QStringLiteral("its path is too long for a socket")
                                            : QString::fromLocal8Bit(std::strerror(error)));
-        if (listener_ >= 0)
-            close(listener_);
-        listener_ = -1;
+        if (listener >= 0)
+            close(listener);
         unlink(QFile::encodeName(identityFile_).constData());
         handle_ = 0;
         return;
     }
     OwnWindows()[handle_] = this;
-    notifier_ = new QSocketNotifier(qintptr(listener_), QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [this] { ServePending(); });
+    receiver_ = new TFrameReceiver(
+        listener, [this](const TCopyDataFrame& frame) { return Deliver(frame.Sender, frame.Code, frame.Block); }, this);
 }
 
 TMessageWindow::~TMessageWindow()
@@ -331,25 +226,22 @@ TMessageWindow::~TMessageWindow()
     if (handle_ == 0)
         return;
     OwnWindows().erase(handle_);
-    delete notifier_;
-    close(listener_);
+    delete receiver_;
     unlink(QFile::encodeName(socketFile_).constData());
     unlink(QFile::encodeName(identityFile_).constData());
 }
 
-int32_t TMessageWindow::Deliver(TWindowHandle sender, uint32_t code, const QByteArray& block) const
+std::optional<int32_t> TMessageWindow::Deliver(TWindowHandle sender, uint32_t code, const QByteArray& block) const
 {
-    return procedure_ ? procedure_(sender, code, block) : 0;
-}
-
-void TMessageWindow::ServePending()
-{
-    for (;;) {
-        const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0)
-            return;
-        Serve(fd, *this);
-    }
+    if (deliveryDepth >= MaxNestedDeliveries)
+        return std::nullopt;
+    // Copied: the procedure may close this window.
+    const TWindowProcedure procedure = procedure_;
+    struct TLevel {
+        TLevel() { ++deliveryDepth; }
+        ~TLevel() { --deliveryDepth; }
+    } level;
+    return procedure ? procedure(sender, code, block) : 0;
 }
 
 TWindowHandle FindMessageWindow(const QByteArray& className, const QByteArray& windowName)
@@ -372,7 +264,8 @@ TWindowHandle FindMessageWindow(const QByteArray& className, const QByteArray& w
         struct stat info {};
         if (lstat(identityName.constData(), &info) != 0 || !S_ISREG(info.st_mode))
             continue;
-        if (!OwnWindows().count(handle) && !Answers(handle)) {
+        const TConnect state = OwnWindows().count(handle) ? TConnect::Connected : Probe(handle);
+        if (state == TConnect::Gone) {
             // A window that is being made has its identity a moment before its
             // socket; only an entry older than that moment is stale.
             if (std::time(nullptr) - info.st_mtime >= 2) {
@@ -381,6 +274,8 @@ TWindowHandle FindMessageWindow(const QByteArray& className, const QByteArray& w
             }
             continue;
         }
+        if (!Lives(state))
+            continue;
         QFile file(QFile::decodeName(identityName));
         if (!file.open(QIODevice::ReadOnly) || file.read(wanted.size() + 1) != wanted)
             continue;
@@ -395,7 +290,7 @@ TWindowHandle FindMessageWindow(const QByteArray& className, const QByteArray& w
 
 bool IsMessageWindow(TWindowHandle handle)
 {
-    return handle != 0 && (OwnWindows().count(handle) > 0 || Answers(handle));
+    return handle != 0 && (OwnWindows().count(handle) > 0 || Lives(Probe(handle)));
 }
 
 int SendTimeout()
@@ -408,68 +303,149 @@ void SetSendTimeout(int milliseconds)
     sendTimeout = std::max(milliseconds, 1);
 }
 
-uint64_t RejectedShortFrames()
+namespace {
+
+// One message on its way to one window.
+struct TOutgoing {
+    TWindowHandle To = 0;
+    int Fd = -1;
+    qsizetype Sent = 0;
+    char Answer[4] = {};
+    size_t Received = 0;
+    enum class State { Connecting, Sending, Waiting, Answered, Failed } State = State::Connecting;
+
+    bool Open() const { return State == State::Sending || State == State::Waiting; }
+};
+
+void Connect(TOutgoing& out, const QString& folder)
 {
-    return rejectedShortFrames;
+    switch (ConnectTo(folder, out.To, out.Fd)) {
+    case TConnect::Connected: out.State = TOutgoing::State::Sending; break;
+    case TConnect::Busy: break; // tried again while the time lasts
+    case TConnect::Gone:
+    case TConnect::Failed: out.State = TOutgoing::State::Failed; break;
+    }
 }
+
+void Progress(TOutgoing& out, short events, const QByteArray& frame)
+{
+    if (out.State == TOutgoing::State::Sending && (events & (POLLOUT | POLLHUP | POLLERR))) {
+        const ssize_t put = send(out.Fd, frame.constData() + out.Sent, size_t(frame.size() - out.Sent), MSG_NOSIGNAL);
+        if (put < 0 && errno != EAGAIN && errno != EINTR)
+            out.State = TOutgoing::State::Failed;
+        out.Sent += std::max<ssize_t>(put, 0);
+        if (out.Sent == frame.size())
+            out.State = TOutgoing::State::Waiting;
+    } else if (out.State == TOutgoing::State::Waiting && (events & (POLLIN | POLLHUP | POLLERR))) {
+        const ssize_t got = read(out.Fd, out.Answer + out.Received, sizeof out.Answer - out.Received);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
+            out.State = TOutgoing::State::Failed;
+        out.Received += size_t(std::max<ssize_t>(got, 0));
+        if (out.Received == sizeof out.Answer)
+            out.State = TOutgoing::State::Answered;
+    }
+}
+
+// Serves the own windows' descriptors that poll found ready. A procedure run
+// for one of them may close any window, so each is looked up afresh.
+void ServeOwnWindows(const std::vector<pollfd>& watched, size_t first, const std::vector<TWindowHandle>& owners)
+{
+    for (size_t i = first; i < watched.size(); ++i) {
+        if (!(watched[i].revents & (POLLIN | POLLHUP | POLLERR)))
+            continue;
+        const auto own = OwnWindows().find(owners[i - first]);
+        if (own != OwnWindows().end() && own->second->Receiver())
+            own->second->Receiver()->OnReadable(watched[i].fd);
+    }
+    for (const auto& [handle, window] : std::map<TWindowHandle, TMessageWindow*>(OwnWindows()))
+        if (OwnWindows().count(handle) && window->Receiver())
+            window->Receiver()->DropLate();
+}
+
+// Sends to every target and waits for the answers until the deadline. While it
+// waits it serves this process's own windows, so that a reply sent during a
+// request reaches it and two programs that send to each other never wait for
+// each other; a receiver that is busy is tried again meanwhile.
+std::vector<std::optional<int32_t>> Exchange(TWindowHandle from, const std::vector<TWindowHandle>& targets, uint32_t code,
+                                             const QByteArray& block, Clock::time_point deadline)
+{
+    std::vector<std::optional<int32_t>> results(targets.size());
+    if (block.size() > qsizetype(TCopyDataFrame::MaxBlockSize))
+        return results;
+    const QString folder = MessageFolder();
+    const QByteArray frame = TCopyDataFrame{from, code, block}.Encode();
+    std::vector<TOutgoing> outgoing(targets.size());
+    for (size_t i = 0; i < targets.size(); ++i) {
+        outgoing[i].To = targets[i];
+        if (const auto own = OwnWindows().find(targets[i]); own != OwnWindows().end()) {
+            results[i] = own->second->Deliver(from, code, block);
+            outgoing[i].State = TOutgoing::State::Failed;
+        }
+    }
+    constexpr int BusyRetry = 5;
+    for (;;) {
+        bool connecting = false, open = false;
+        for (TOutgoing& out : outgoing) {
+            if (out.State == TOutgoing::State::Connecting)
+                Connect(out, folder);
+            connecting = connecting || out.State == TOutgoing::State::Connecting;
+            open = open || out.Open();
+        }
+        if ((!connecting && !open) || Remaining(deadline) == 0)
+            break;
+        std::vector<pollfd> watched;
+        std::vector<TOutgoing*> sending;
+        for (TOutgoing& out : outgoing)
+            if (out.Open()) {
+                watched.push_back({out.Fd, short(out.State == TOutgoing::State::Sending ? POLLOUT : POLLIN), 0});
+                sending.push_back(&out);
+            }
+        const size_t first = watched.size();
+        std::vector<TWindowHandle> owners;
+        auto wake = deadline;
+        for (const auto& [handle, window] : OwnWindows()) {
+            if (!window->Receiver())
+                continue;
+            window->Receiver()->AppendWatched(watched);
+            owners.resize(watched.size() - first, handle);
+            wake = std::min(wake, window->Receiver()->NextDeadline());
+        }
+        int timeout = Remaining(wake);
+        if (connecting)
+            timeout = std::min(timeout, BusyRetry);
+        const int ready = poll(watched.data(), nfds_t(watched.size()), timeout);
+        if (ready < 0 && errno != EINTR)
+            break;
+        for (size_t i = 0; i < first && ready > 0; ++i)
+            Progress(*sending[i], watched[i].revents, frame);
+        ServeOwnWindows(watched, first, owners);
+    }
+    for (size_t i = 0; i < outgoing.size(); ++i) {
+        if (outgoing[i].Fd >= 0)
+            close(outgoing[i].Fd);
+        if (outgoing[i].State == TOutgoing::State::Answered)
+            results[i] = int32_t(ReadUint32(outgoing[i].Answer));
+    }
+    return results;
+}
+
+} // namespace
 
 bool SendCopyData(TWindowHandle from, TWindowHandle to, uint32_t code, const QByteArray& block, int32_t* result)
 {
-    if (const auto own = OwnWindows().find(to); own != OwnWindows().end()) {
-        const int32_t value = own->second->Deliver(from, code, block);
-        if (result)
-            *result = value;
-        return true;
-    }
-    const auto deadline = Clock::now() + std::chrono::milliseconds(sendTimeout);
-    const int fd = ConnectTo(to, deadline);
-    if (fd < 0)
-        return false;
-    const QByteArray frame = TCopyDataFrame{from, code, block}.Encode();
-    qsizetype sent = 0;
-    char answer[4];
-    size_t received = 0;
-    bool ok = false;
-    // Writes the frame and waits for the answer, delivering meanwhile what
-    // arrives at this process's own windows, so that two programs that send
-    // to each other never wait for each other.
-    for (;;) {
-        std::vector<pollfd> watched{{fd, short(sent < frame.size() ? POLLOUT : POLLIN), 0}};
-        std::vector<TWindowHandle> windows;
-        for (const auto& [handle, window] : OwnWindows()) {
-            watched.push_back({window->ListeningSocket(), POLLIN, 0});
-            windows.push_back(handle);
-        }
-        const int ready = poll(watched.data(), nfds_t(watched.size()), Remaining(deadline));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            break;
-        if (watched[0].revents & POLLOUT) {
-            const ssize_t put = send(fd, frame.constData() + sent, size_t(frame.size() - sent), MSG_NOSIGNAL);
-            if (put < 0 && errno != EAGAIN && errno != EINTR)
-                break;
-            sent += std::max<ssize_t>(put, 0);
-        } else if (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-            const ssize_t got = read(fd, answer + received, sizeof answer - received);
-            if (got <= 0 && !(got < 0 && (errno == EAGAIN || errno == EINTR)))
-                break;
-            received += size_t(std::max<ssize_t>(got, 0));
-            if (received == sizeof answer) {
-                ok = true;
-                break;
-            }
-        }
-        for (size_t i = 1; i < watched.size(); ++i) {
-            // A procedure run for an earlier window may have closed this one
-            // (a quit destroys a link and its window): it is looked up afresh.
-            const auto own = OwnWindows().find(windows[i - 1]);
-            if ((watched[i].revents & POLLIN) && own != OwnWindows().end() && own->second->ListeningSocket() == watched[i].fd)
-                own->second->ServePending();
-        }
-    }
-    close(fd);
-    if (ok && result)
-        *result = int32_t(ReadUint32(answer));
-    return ok;
+    const std::optional<int32_t> answer =
+        Exchange(from, {to}, code, block, Clock::now() + std::chrono::milliseconds(sendTimeout)).front();
+    if (answer && result)
+        *result = *answer;
+    return answer.has_value();
+}
+
+std::vector<bool> SendCopyDataToEach(TWindowHandle from, const std::vector<TWindowHandle>& targets, uint32_t code,
+                                     const QByteArray& block, int milliseconds)
+{
+    const auto answers = Exchange(from, targets, code, block, Clock::now() + std::chrono::milliseconds(milliseconds));
+    std::vector<bool> answered;
+    for (const auto& answer : answers)
+        answered.push_back(answer.has_value());
+    return answered;
 }
