@@ -310,6 +310,8 @@ void TkdbDemonClient::DispatchMessageStream(std::unique_ptr<TMentanoMessageStrea
     }
     case dmReply: TkdbCustomDemon::DispatchMessageStream(message); break;
     case dmParams:
+        if (message->Size() > MaxParamsSize)
+            break;
         Params = message->ReadParams();
         if (OnParamsChange)
             OnParamsChange(this);

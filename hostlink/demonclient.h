@@ -93,6 +93,10 @@ public:
     QString QueryText(const QString& text);
     QString QueryValue(const QString& name);
 
+    // A command line is small: a parameter list (dmParams) of more bytes than
+    // this is refused, and the list stays as it was.
+    static constexpr qsizetype MaxParamsSize = 64 << 10;
+
     void DispatchMessageStream(std::unique_ptr<TMentanoMessageStream>& message) override;
 
 private:

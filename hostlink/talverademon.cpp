@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -122,12 +123,29 @@ bool TkdbCustomDemon::SendStamped(const TEntity& target, TMentanoMessageStream& 
     return SendMessageStream(target, request, reply);
 }
 
+int TkdbCustomDemon::SendStampedToEach(const std::vector<TEntity>& targets, TMentanoMessageStream& message,
+                                       int milliseconds)
+{
+    message.Demon = this;
+    if (!window_)
+        return 0;
+    StampNow(message.StampTime, message.StampDate);
+    std::vector<TWindowHandle> handles;
+    for (const TEntity& target : targets)
+        handles.push_back(target.Handle);
+    const std::vector<bool> received = SendCopyDataToEach(
+        window_->Handle(), handles, message.Code, StampBytes(message.StampTime, message.StampDate) + message.Content(),
+        milliseconds);
+    return int(std::count(received.begin(), received.end(), true));
+}
+
 std::unique_ptr<TMentanoMessageStream> TkdbCustomDemon::TakeReply(int32_t time, int32_t date)
 {
     for (auto it = pendingReplies_.begin(); it != pendingReplies_.end(); ++it)
         if ((*it)->StampTime == time && (*it)->StampDate == date) {
             std::unique_ptr<TMentanoMessageStream> found = std::move(*it);
             pendingReplies_.erase(it);
+            pendingBytes_ -= found->Size();
             return found;
         }
     return nullptr;
@@ -135,7 +153,12 @@ std::unique_ptr<TMentanoMessageStream> TkdbCustomDemon::TakeReply(int32_t time, 
 
 void TkdbCustomDemon::KeepReply(std::unique_ptr<TMentanoMessageStream> reply)
 {
+    pendingBytes_ += reply->Size();
     pendingReplies_.push_back(std::move(reply));
+    while (pendingReplies_.size() > MaxPendingReplies || pendingBytes_ > MaxPendingBytes) {
+        pendingBytes_ -= pendingReplies_.front()->Size();
+        pendingReplies_.erase(pendingReplies_.begin());
+    }
 }
 
 void TkdbCustomDemon::DispatchMessageStream(std::unique_ptr<TMentanoMessageStream>& message)

@@ -63,6 +63,10 @@ public:
     bool SendMessageStream(const TEntity& target, TMentanoMessageStream& request, TMentanoMessageStream* reply = nullptr);
     // Stamps the request with the local clock, then sends it. Every request goes through here.
     bool SendStamped(const TEntity& target, TMentanoMessageStream& request, TMentanoMessageStream* reply = nullptr);
+    // Stamps a message that needs no reply and sends it to every target at
+    // once, waiting for all of them together at most `milliseconds`. Tells how
+    // many received it.
+    int SendStampedToEach(const std::vector<TEntity>& targets, TMentanoMessageStream& message, int milliseconds);
 
     // Handles one received message; may take it over (reset the pointer's ownership).
     // The base keeps dmReply messages in PendingReplies and leaves every other one.
@@ -73,6 +77,13 @@ public:
     virtual std::unique_ptr<TEntity> FindEntityByHandle(uint32_t handle);
 
     const std::vector<std::unique_ptr<TMentanoMessageStream>>& PendingReplies() const { return pendingReplies_; }
+
+    // A reply that no request claims waits for a later request with the same
+    // stamp, but peers may send replies nobody asked for: at most this many,
+    // holding at most this many bytes, are kept, and the oldest go first. The
+    // byte limit lets one reply of the largest size that a frame carries stay.
+    static constexpr size_t MaxPendingReplies = 16;
+    static constexpr qsizetype MaxPendingBytes = 64 << 20;
 
 protected:
     // The receiving procedure of the hidden window.
@@ -85,6 +96,7 @@ private:
     TMessageWindow* window_ = nullptr;
     QByteArray registeredClass_;
     std::vector<std::unique_ptr<TMentanoMessageStream>> pendingReplies_;
+    qsizetype pendingBytes_ = 0;
 };
 
 // The stamp of a message sent now, which also names it: the reply to a request

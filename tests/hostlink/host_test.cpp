@@ -1,5 +1,6 @@
 #include "hostlink/talverademon.h"
 #include "platform/messagewindow.h"
+#include "rawpeer.h"
 #include "support/runtimefolder.h"
 
 #include <QCoreApplication>
@@ -203,6 +204,153 @@ TEST_F(HostTest, TheHostEndsItsClientsWhenItIsStopped)
     EXPECT_EQ(client.Received[0], (std::pair<uint32_t, QByteArray>{dmQuit, QByteArray(1, '\0')}));
     EXPECT_EQ(client.Received[1], (std::pair<uint32_t, QByteArray>{dmQuit, QByteArray(1, '\1')})) << "ServerDown";
     EXPECT_EQ(QProcess::execute(QStringLiteral(TALVERA_HOST), {"quit", "12345678"}), 1);
+}
+
+long ResidentKilobytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Requests whose sender is a window that never answers: the host handles each
+// while it waits for the answer to the one before, so they nest. Past the
+// bound they are refused at once; the host neither grows its stack nor stops.
+TEST_F(HostTest, NestedRequestsStopAtTheBoundAndTheHostLivesOn)
+{
+    TSilentWindow silent(0x0bad0001);
+    TMentanoMessageStream payload;
+    payload.WriteString(QStringLiteral("greeting"));
+    const QByteArray frame = TCopyDataFrame{silent.Handle, dmQueryText, QByteArray(8, '\0') + payload.Content()}.Encode();
+    std::vector<int> kept;
+    for (int i = 0; i < 1000; ++i) {
+        const int fd = ConnectRaw(hostHandle);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(WriteRaw(fd, frame));
+        if (i < 900)
+            close(fd); // the frame is complete and still read
+        else
+            kept.push_back(fd);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    int refused = 0;
+    for (int fd : kept)
+        refused += ClosedWithoutAnswer(fd, int(std::max<qint64>(2000 - timer.elapsed(), 0))) ? 1 : 0;
+    EXPECT_GE(refused, int(kept.size()) - MaxNestedDeliveries) << "refused at once, not after the wait";
+    QString log;
+    while (host.waitForReadyRead(300))
+        log += QString::fromLatin1(host.readAll());
+    EXPECT_LE(log.count(QLatin1String("dmQueryText from 0bad0001")), MaxNestedDeliveries);
+    silent.Close();
+    EXPECT_EQ(AskString(dmQueryText, QStringLiteral("greeting")), "Hallo");
+    EXPECT_EQ(host.state(), QProcess::Running);
+    for (int fd : kept)
+        close(fd);
+}
+
+// Replies that nobody asked for are kept within the same bounds as the link's.
+TEST_F(HostTest, RepliesNobodyAskedForDoNotGrowTheHost)
+{
+    const long before = ResidentKilobytes(host.processId());
+    QProcess peer;
+    peer.start(QStringLiteral(QUADRILO_TEST_PEER), {"replies", HexHandle(hostHandle), "150", QString::number(1 << 20)});
+    ASSERT_TRUE(peer.waitForFinished(30000));
+    EXPECT_EQ(peer.readAll().trimmed().split('\n').value(1), "sent 150");
+    const long growth = ResidentKilobytes(host.processId()) - before;
+    EXPECT_LT(growth, 48 << 10) << "kilobytes kept after 150 replies of 1 MiB";
+    EXPECT_EQ(AskString(dmQueryText, QStringLiteral("greeting")), "Hallo");
+}
+
+// A reply must fit in one frame: the largest file that fits is served, a
+// larger one is answered "not found" and reported, never sent for the
+// receiver to drop.
+TEST_F(HostTest, AFileTooLargeForAReplyIsAnsweredNotFound)
+{
+    constexpr qint64 Largest = qint64(TCopyDataFrame::MaxBlockSize) - TCopyDataFrame::StampSize - 1;
+    for (const auto& [name, size] : {std::pair{"largest.bin", Largest}, std::pair{"big.bin", Largest + 1}}) {
+        QFile file(runtime.filePath(QStringLiteral("files/") + QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(size));
+    }
+    bool found = false;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(Fetch(QStringLiteral("big.bin"), found), QByteArray());
+    EXPECT_FALSE(found);
+    EXPECT_LT(timer.elapsed(), 3000);
+    host.waitForReadyRead(100);
+    EXPECT_TRUE(QString::fromLatin1(host.readAllStandardError())
+                    .contains(QStringLiteral("big.bin is %1 bytes, more than a reply can carry").arg(Largest + 1)));
+    EXPECT_EQ(Fetch(QStringLiteral("largest.bin"), found).size(), Largest);
+    EXPECT_TRUE(found);
+}
+
+// Guests that do not answer hold a stopping host up once, together, for the
+// quit's limit; a second signal ends it at once.
+TEST_F(HostTest, StoppingWaitsForSilentGuestsOnceAndASecondSignalEndsItAtOnce)
+{
+    std::vector<std::unique_ptr<TSilentWindow>> silent;
+    auto registerSilentGuests = [&] {
+        for (uint32_t i = 0; i < 3; ++i) {
+            silent.push_back(std::make_unique<TSilentWindow>(0x0bad0010 + uint32_t(silent.size())));
+            TEntity guest(&client);
+            guest.Handle = silent.back()->Handle;
+            guest.ExeName = guest.Title = QStringLiteral("silent");
+            TMentanoMessageStream request(&client);
+            request.Code = dmRegister;
+            guest.WriteToStream(request);
+            client.SendStamped(client.Server, request);
+        }
+    };
+    client.Register(dmRegister);
+    registerSilentGuests();
+    QElapsedTimer timer;
+    timer.start();
+    host.terminate();
+    ASSERT_TRUE(FinishServing(host));
+    EXPECT_LT(timer.elapsed(), 2000 + 1000);
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(client.Received, (std::vector<std::pair<uint32_t, QByteArray>>{{dmQuit, QByteArray(1, '\1')}}))
+        << "the guest that answers is told all the same";
+
+    host.start(QStringLiteral(TALVERA_HOST), {"--suffix", "_test"});
+    ASSERT_TRUE(host.waitForReadyRead(5000));
+    client.Server.Handle = host.readLine().trimmed().toUInt(nullptr, 16);
+    registerSilentGuests();
+    timer.restart();
+    host.terminate();
+    usleep(300000);
+    host.terminate();
+    ASSERT_TRUE(host.waitForFinished(3000));
+    EXPECT_LT(timer.elapsed(), 1500);
+    EXPECT_EQ(host.exitStatus(), QProcess::CrashExit) << "ended by the second signal";
+}
+
+// The host's log is its standard output; a reader that goes away does not end it.
+TEST(HostOutputTest, AClosedLogDoesNotEndTheHost)
+{
+    TRuntimeFolder runtime;
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"), {"-c", "( \"$0\" --suffix pipe --log & echo $! >\"$1\" ) | head -n 1",
+                                            QStringLiteral(TALVERA_HOST), runtime.filePath("pid")});
+    ASSERT_TRUE(shell.waitForFinished(5000));
+    const TWindowHandle handle = shell.readAll().trimmed().toUInt(nullptr, 16);
+    QFile pidFile(runtime.filePath("pid"));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const pid_t pid = pidFile.readAll().trimmed().toInt();
+    ASSERT_GT(pid, 0);
+    TTestClient client;
+    client.CreateHiddenWindow();
+    client.Server.Handle = handle;
+    for (int i = 0; i < 3; ++i)
+        client.Register(dmRegister); // each one is a line of the log
+    EXPECT_TRUE(IsMessageWindow(handle));
+    EXPECT_TRUE(client.Ask(dmQueryText, [](TMentanoMessageStream& r) { r.WriteString(QStringLiteral("x")); }).Size() > 0);
+    EXPECT_EQ(::kill(pid, 0), 0) << "the host still runs";
+    ::kill(pid, SIGKILL);
 }
 
 // A reply that no request claims stays pending; a later request with the same

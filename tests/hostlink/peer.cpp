@@ -2,12 +2,17 @@
 // "QuadriloTestPeer", prints its handle, and then:
 //   flood TARGET N   sends N messages to TARGET while it answers what arrives,
 //                    and prints how many it received before it ends (after 2 s of quiet);
-//   die              ends at once, without an answer, on the first message.
+//   die              ends at once, without an answer, on the first message;
+//   burst TARGET N   sends N messages to TARGET all at once, each on its own
+//                    connection, and prints how many were answered;
+//   replies TARGET N SIZE   sends N dmReply messages that nobody asked for, with
+//                    SIZE bytes of payload each and the stamps (1, 1) to (N, 1).
 #include "platform/messagewindow.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
+#include <algorithm>
 #include <unistd.h>
 
 int main(int argc, char* argv[])
@@ -39,6 +44,26 @@ int main(int argc, char* argv[])
         while (quiet.elapsed() < 2000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50), usleep(2000);
         out << "answered " << answered << " received " << received << Qt::endl;
+        return 0;
+    }
+    if (mode == QLatin1String("burst")) {
+        const std::vector<TWindowHandle> targets(size_t(arguments.value(2).toInt()), arguments.value(1).toUInt(nullptr, 16));
+        const std::vector<bool> answered = SendCopyDataToEach(window.Handle(), targets, 7000, QByteArray(8, '\0'), 10000);
+        out << "answered " << std::count(answered.begin(), answered.end(), true) << Qt::endl;
+        return 0;
+    }
+    if (mode == QLatin1String("replies")) {
+        const TWindowHandle target = arguments.value(1).toUInt(nullptr, 16);
+        const int count = arguments.value(2).toInt();
+        int sent = 0;
+        for (int i = 1; i <= count; ++i) {
+            QByteArray block;
+            AppendUint32(block, uint32_t(i));
+            AppendUint32(block, 1);
+            block.append(QByteArray(arguments.value(3).toInt(), 'r'));
+            sent += SendCopyData(window.Handle(), target, 4097, block) ? 1 : 0;
+        }
+        out << "sent " << sent << Qt::endl;
         return 0;
     }
     return application.exec();

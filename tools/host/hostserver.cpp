@@ -1,10 +1,28 @@
 #include "hostserver.h"
 
 #include "platform/messagewindow.h"
+#include "platform/printabletext.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+namespace {
+
+// Text from a guest as the log shows it: cut short, and nothing in it can steer the terminal.
+QString Shown(const QString& text)
+{
+    constexpr int Longest = 200;
+    return PrintableText(text.left(Longest)) + (text.size() > Longest ? QStringLiteral("...") : QString());
+}
+
+// The guest's handle is what "talvera-host quit HANDLE" needs.
+QString GuestText(const TEntity& entity)
+{
+    return QStringLiteral("guest %1, %2 (%3)").arg(HandleText(entity.Handle), Shown(entity.Title), Shown(entity.ExeName));
+}
+
+} // namespace
 
 THostServer::THostServer(TSettings settings, QObject* parent)
     : TkdbCustomDemon(parent), settings_(std::move(settings)), log_(stdout)
@@ -45,12 +63,17 @@ const TEntity* THostServer::FindClient(const std::function<bool(const TEntity&)>
         } else if (it->IsAlive()) {
             return &*it;
         } else {
-            if (settings_.Log)
-                log_ << "dropped guest " << HandleText(it->Handle) << ": its window no longer answers" << Qt::endl;
+            LogDropped(*it);
             it = clients_.erase(it);
         }
     }
     return nullptr;
+}
+
+void THostServer::LogDropped(const TEntity& client)
+{
+    if (settings_.Log)
+        log_ << "dropped guest " << HandleText(client.Handle) << ": its window no longer answers" << Qt::endl;
 }
 
 void THostServer::DispatchMessageStream(std::unique_ptr<TMentanoMessageStream>& message)
@@ -85,9 +108,9 @@ void THostServer::HandleRequest(TMentanoMessageStream& request)
         entity.ReadFromStream(request);
         std::erase_if(clients_, [&](const TEntity& client) { return client.Handle == entity.Handle; });
         if (request.Code == dmRegister)
-            clients_.push_back(entity);
-        // The guest's handle is what "talvera-host quit HANDLE" needs.
-        Log(request, QStringLiteral("guest %1, %2 (%3)").arg(HandleText(entity.Handle), entity.Title, entity.ExeName));
+            Register(entity, request);
+        else
+            Log(request, GuestText(entity));
         break;
     }
     case dmFindEntity: {
@@ -100,7 +123,7 @@ void THostServer::HandleRequest(TMentanoMessageStream& request)
         if (found)
             TEntity(*found).WriteToStream(reply);
         Log(request, (selector == 1 ? QStringLiteral("handle %1").arg(HandleText(handle))
-                                    : QStringLiteral("title \"%1\"").arg(title))
+                                    : QStringLiteral("title \"%1\"").arg(Shown(title)))
                          + QStringLiteral(" -> ") + (found ? HandleText(found->Handle) : QStringLiteral("none")));
         Answer(request, reply);
         break;
@@ -114,7 +137,7 @@ void THostServer::HandleRequest(TMentanoMessageStream& request)
         if (!QProcess::startDetached(program, QProcess::splitCommand(parameters), QString(), &pid))
             pid = 0;
         reply.WriteInt32(int32_t(pid));
-        Log(request, program + QStringLiteral(" -> %1").arg(pid));
+        Log(request, Shown(program) + QStringLiteral(" -> %1").arg(pid));
         Answer(request, reply);
         break;
     }
@@ -124,7 +147,7 @@ void THostServer::HandleRequest(TMentanoMessageStream& request)
         const QByteArray bytes = ServedFile(name, found);
         reply.WriteFlag(found);
         reply.Write(bytes.constData(), bytes.size());
-        Log(request, name + (found ? QStringLiteral(" (%1 bytes)").arg(bytes.size()) : QStringLiteral(" not found")));
+        Log(request, Shown(name) + (found ? QStringLiteral(" (%1 bytes)").arg(bytes.size()) : QStringLiteral(" not found")));
         Answer(request, reply);
         break;
     }
@@ -132,7 +155,7 @@ void THostServer::HandleRequest(TMentanoMessageStream& request)
         const QString path = request.ReadString();
         const QString answer = settings_.Language + QLatin1Char('/') + QFileInfo(path).fileName();
         reply.WriteString(answer);
-        Log(request, path + QStringLiteral(" -> ") + answer);
+        Log(request, Shown(path) + QStringLiteral(" -> ") + Shown(answer));
         Answer(request, reply);
         break;
     }
@@ -141,7 +164,7 @@ void THostServer::HandleRequest(TMentanoMessageStream& request)
         const QString key = request.ReadString();
         const QString value = settings_.Values.value(key);
         reply.WriteString(value);
-        Log(request, key + QStringLiteral(" -> ") + value);
+        Log(request, Shown(key) + QStringLiteral(" -> ") + Shown(value));
         Answer(request, reply);
         break;
     }
@@ -170,19 +193,50 @@ QByteArray THostServer::ServedFile(const QString& name, bool& found) const
     QFile file(target);
     if (!QFileInfo(target).isFile() || !file.open(QIODevice::ReadOnly))
         return {};
+    // Read one byte more than may be sent, so that a file that grows meanwhile is caught too.
+    const QByteArray bytes = file.size() > MaxServedFileSize ? QByteArray() : file.read(MaxServedFileSize + 1);
+    if (file.size() > MaxServedFileSize || bytes.size() > MaxServedFileSize) {
+        QTextStream(stderr) << "talvera-host: " << Shown(name) << " is " << std::max(file.size(), qint64(bytes.size()))
+                            << " bytes, more than a reply can carry (" << MaxServedFileSize
+                            << "); it is answered as not found\n";
+        return {};
+    }
     found = true;
-    return file.readAll();
+    return bytes;
 }
 
-void THostServer::QuitClients()
+void THostServer::Register(const TEntity& entity, TMentanoMessageStream& request)
 {
-    for (const TEntity& client : std::vector<TEntity>(clients_)) {
-        TMentanoMessageStream quit(this);
-        quit.Code = dmQuit;
-        quit.WriteFlag(true);
-        SendStamped(client, quit);
+    const QString summary = GuestText(entity);
+    if (request.Size() > MaxRecordSize) {
+        Log(request, QStringLiteral("refused: a record of %1 bytes").arg(request.Size()));
+        return;
     }
+    if (clients_.size() >= MaxClients)
+        std::erase_if(clients_, [this](const TEntity& client) {
+            const bool gone = !client.IsAlive();
+            if (gone)
+                LogDropped(client);
+            return gone;
+        });
+    if (clients_.size() >= MaxClients) {
+        Log(request, summary + QStringLiteral(" refused: %1 guests are registered").arg(clients_.size()));
+        return;
+    }
+    clients_.push_back(entity);
+    Log(request, summary);
+}
+
+void THostServer::QuitClients(int milliseconds)
+{
+    const std::vector<TEntity> clients = std::move(clients_);
     clients_.clear();
+    TMentanoMessageStream quit(this);
+    quit.Code = dmQuit;
+    quit.WriteFlag(true);
+    const int received = SendStampedToEach(clients, quit, milliseconds);
+    if (settings_.Log)
+        log_ << "quit sent to " << clients.size() << " guests, " << received << " received it" << Qt::endl;
 }
 
 bool LoadValues(const QString& fileName, QMap<QString, QString>& values)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostlink/talverademon.h"
+#include "platform/copydataframe.h"
 
 #include <QDir>
 #include <QMap>
@@ -29,15 +30,29 @@ public:
     void DispatchMessageStream(std::unique_ptr<TMentanoMessageStream>& message) override;
 
     const std::vector<TEntity>& Clients() const { return clients_; }
-    // Sends dmQuit to every registered client, with ServerDown set.
-    void QuitClients();
+    // Sends dmQuit to every registered client, with ServerDown set, to all at
+    // once: clients that do not answer hold the host up `milliseconds` in all.
+    void QuitClients(int milliseconds = QuitTimeout);
+
+    static constexpr int QuitTimeout = 2000;
+    // What a guest can make the host keep: this many records of at most this
+    // many bytes each. When the list is full, guests whose windows are gone
+    // are dropped first; then a new one is refused.
+    static constexpr size_t MaxClients = 256;
+    static constexpr qsizetype MaxRecordSize = 16 << 10;
+    // The largest file dmFetchFile serves: its reply (a flag and the bytes,
+    // behind the stamp) must fit in one frame. A larger one is answered "not
+    // found", and said so on standard error.
+    static constexpr qsizetype MaxServedFileSize = qsizetype(TCopyDataFrame::MaxBlockSize) - TCopyDataFrame::StampSize - 1;
 
 private:
     void Answer(const TMentanoMessageStream& request, TMentanoMessageStream& reply);
     void HandleRequest(TMentanoMessageStream& request);
     QByteArray ServedFile(const QString& name, bool& found) const;
+    void Register(const TEntity& entity, TMentanoMessageStream& request);
     void Log(const TMentanoMessageStream& message, const QString& summary);
     const TEntity* FindClient(const std::function<bool(const TEntity&)>& matches);
+    void LogDropped(const TEntity& client);
 
     TSettings settings_;
     std::vector<TEntity> clients_;

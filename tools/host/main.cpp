@@ -14,16 +14,47 @@ const char* const Usage =
     "usage: talvera-host [--suffix S] [--files DIR] [--language L] [--values FILE] [--log]\n"
     "       talvera-host quit HANDLE [--server-down]\n"
     "The reference host of the Talvera message protocol: it serves clients until it is\n"
-    "interrupted, then sends dmQuit with ServerDown to every registered client.\n"
+    "interrupted, then sends dmQuit with ServerDown to every registered client (all at\n"
+    "once, for at most 2 seconds); a second interrupt ends it at once.\n"
     "--files defaults to the dictionaries installed beside it (../share/quadrilo);\n"
     "--log prints one line per message, with each guest's HANDLE when it registers.\n";
 
 int signalPipe[2] = {-1, -1};
+volatile sig_atomic_t stopSignals = 0;
 
-void OnSignal(int)
+// The first SIGINT or SIGTERM asks the event loop to quit the guests and end;
+// a second one, while that runs, ends the host at once by the signal's own
+// default action.
+extern "C" void OnStopSignal(int signal)
 {
+    if (stopSignals++ > 0) {
+        std::signal(signal, SIG_DFL);
+        raise(signal);
+        return;
+    }
     const char byte = 1;
     [[maybe_unused]] const ssize_t ignored = write(signalPipe[1], &byte, 1);
+}
+
+extern "C" void IgnoreLostOutput(int) {}
+
+void HandleSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // One handler at a time, so the count cannot be torn.
+    sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGTERM);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    // A log whose reader has gone (a closed pipe) is no reason to stop serving:
+    // the write fails instead. Handled rather than ignored, so that programs
+    // started for guests get the default action back.
+    action.sa_handler = IgnoreLostOutput;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &action, nullptr);
 }
 
 int Fail(const QString& message)
@@ -90,8 +121,7 @@ int main(int argc, char* argv[])
     // Signals arrive through a pipe, so that the quitting runs in the event loop.
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return 1;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    HandleSignals();
     QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&signalNotifier, &QSocketNotifier::activated, &application, [&host] {
         host.QuitClients();
