@@ -265,6 +265,44 @@ TEST_F(HostTest, RepliesNobodyAskedForDoNotGrowTheHost)
     EXPECT_EQ(AskString(dmQueryText, QStringLiteral("greeting")), "Hallo");
 }
 
+// What guests can make the host keep: a record of a sane size, a bounded
+// number of guests; when the list is full only live guests count.
+TEST_F(HostTest, TheGuestListIsBounded)
+{
+    TEntity big(&client);
+    big.Handle = client.WindowHandle();
+    big.ExeName = QString(16 << 10, QLatin1Char('x'));
+    big.Title = QStringLiteral("Big");
+    TMentanoMessageStream request(&client);
+    request.Code = dmRegister;
+    big.WriteToStream(request);
+    client.SendStamped(client.Server, request);
+    EXPECT_FALSE(client.FindEntity(2, 0, QStringLiteral("Big"))) << "a record above 16 KiB is refused";
+
+    auto registerGuest = [&](uint32_t handle, uint32_t code = dmRegister) {
+        TEntity guest(&client);
+        guest.Handle = handle;
+        guest.ExeName = guest.Title = QStringLiteral("guest");
+        TMentanoMessageStream message(&client);
+        message.Code = code;
+        guest.WriteToStream(message);
+        client.SendStamped(client.Server, message);
+    };
+    for (uint32_t i = 0; i < 50; ++i)
+        registerGuest(0x0dead000 + i); // no window behind them
+    std::vector<std::unique_ptr<TSilentWindow>> live;
+    for (uint32_t i = 0; i < 256; ++i) {
+        live.push_back(std::make_unique<TSilentWindow>(0x0bad1000 + i));
+        registerGuest(live.back()->Handle);
+    }
+    EXPECT_TRUE(client.FindEntity(1, live.back()->Handle, {})) << "the guests that are gone made room";
+    client.Register(dmRegister);
+    EXPECT_FALSE(client.FindEntity(1, client.WindowHandle(), {})) << "the list is full of live guests";
+    registerGuest(live.front()->Handle, dmUnregister);
+    client.Register(dmRegister);
+    EXPECT_TRUE(client.FindEntity(1, client.WindowHandle(), {}));
+}
+
 // A reply must fit in one frame: the largest file that fits is served, a
 // larger one is answered "not found" and reported, never sent for the
 // receiver to drop.
