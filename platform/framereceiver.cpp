@@ -114,8 +114,15 @@ void TFrameReceiver::AcceptWaiting()
         if (int(connections_.size()) >= MaxConnections)
             Drop(*connections_.front());
         auto connection = std::make_unique<TConnection>(fd, Clock::now() + std::chrono::milliseconds(FrameTimeout));
-        connection->Notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
-        connect(connection->Notifier, &QSocketNotifier::activated, this, [this, fd] { OnReadable(fd); });
+        auto* notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+        connection->Notifier = notifier;
+        connect(notifier, &QSocketNotifier::activated, this, [this, notifier, fd] {
+            const QPointer<TFrameReceiver> alive(this);
+            notifying_.push_back(notifier);
+            OnReadable(fd);
+            if (alive)
+                notifying_.pop_back();
+        });
         connections_.push_back(std::move(connection));
         // The frame is often there already.
         if (!Read(*connections_.back()))
@@ -185,10 +192,14 @@ std::unique_ptr<TFrameReceiver::TConnection> TFrameReceiver::Take(TConnection& c
     connections_.erase(found);
     buffered_ -= taken->Bytes.size();
     taken->Bytes = QByteArray();
-    // Its notifier may be the one whose signal runs now: it is switched off at
-    // once and deleted from the event loop.
+    // A notifier whose signal runs now is switched off at once and deleted from
+    // the event loop; any other goes at once, so that a long wait inside a send,
+    // which runs no event loop, leaves none behind.
     taken->Notifier->setEnabled(false);
-    taken->Notifier->deleteLater();
+    if (std::find(notifying_.begin(), notifying_.end(), taken->Notifier) != notifying_.end())
+        taken->Notifier->deleteLater();
+    else
+        delete taken->Notifier;
     taken->Notifier = nullptr;
     return taken;
 }

@@ -64,6 +64,8 @@ private:
     // Oldest first, so the front is also the first that is due.
     std::vector<std::unique_ptr<TConnection>> connections_;
     qsizetype buffered_ = 0;
+    // The connections' notifiers whose signals are running, innermost last.
+    std::vector<QSocketNotifier*> notifying_;
 };
 
 // Frames that arrived with a block shorter than the 8-byte stamp and were dropped.

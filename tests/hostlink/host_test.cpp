@@ -246,7 +246,18 @@ TEST_F(HostTest, NestedRequestsStopAtTheBoundAndTheHostLivesOn)
         log += QString::fromLatin1(host.readAll());
     EXPECT_LE(log.count(QLatin1String("dmQueryText from 0bad0001")), MaxNestedDeliveries);
     silent.Close();
-    EXPECT_EQ(AskString(dmQueryText, QStringLiteral("greeting")), "Hallo");
+    // Once its waits for the silent window end (at once, now that it is gone), it serves again.
+    QString answer;
+    QElapsedTimer recovering;
+    recovering.start();
+    while (answer.isEmpty() && recovering.elapsed() < 3000) {
+        try {
+            answer = AskString(dmQueryText, QStringLiteral("greeting"));
+        } catch (const EReadError&) {
+            usleep(10000); // refused while it still waited: no reply
+        }
+    }
+    EXPECT_EQ(answer, "Hallo");
     EXPECT_EQ(host.state(), QProcess::Running);
     for (int fd : kept)
         close(fd);

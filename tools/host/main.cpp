@@ -27,7 +27,9 @@ volatile sig_atomic_t stopSignals = 0;
 // default action.
 extern "C" void OnStopSignal(int signal)
 {
-    if (stopSignals++ > 0) {
+    const bool again = stopSignals != 0;
+    stopSignals = 1;
+    if (again) {
         std::signal(signal, SIG_DFL);
         raise(signal);
         return;
