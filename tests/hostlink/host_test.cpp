@@ -79,13 +79,18 @@ protected:
         Write("values.txt", "greeting = Hallo\nDialogLanguage=de\n# comment\n");
         symlink(QFile::encodeName(runtime.filePath("secret.txt")).constData(),
                 QFile::encodeName(runtime.filePath("files/leak.txt")).constData());
+        StartHost();
+        client.CreateHiddenWindow();
+        client.Server.Handle = FindMessageWindow("ThisIsTheMentanoServerComponentWindowClass_test",
+                                                 "ThisIsTheMentanoServerComponentWindow_test");
+    }
+    void StartHost()
+    {
         host.start(QStringLiteral(TALVERA_HOST), {"--suffix", "_test", "--files", runtime.filePath("files"), "--language",
                                                   "de", "--values", runtime.filePath("values.txt"), "--log"});
         EXPECT_TRUE(host.waitForReadyRead(5000));
         hostHandle = host.readLine().trimmed().toUInt(nullptr, 16);
-        client.CreateHiddenWindow();
-        client.Server.Handle = FindMessageWindow("ThisIsTheMentanoServerComponentWindowClass_test",
-                                                 "ThisIsTheMentanoServerComponentWindow_test");
+        client.Server.Handle = hostHandle;
     }
     ~HostTest() override
     {
@@ -266,6 +271,14 @@ TEST_F(HostTest, NestedRequestsStopAtTheBoundAndTheHostLivesOn)
 // Replies that nobody asked for are kept within the same bounds as the link's.
 TEST_F(HostTest, RepliesNobodyAskedForDoNotGrowTheHost)
 {
+    // Under AddressSanitizer freed memory waits in a quarantine; that is not what is measured.
+    host.kill();
+    host.waitForFinished();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString asan = environment.value("ASAN_OPTIONS");
+    environment.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "quarantine_size_mb=0");
+    host.setProcessEnvironment(environment);
+    StartHost();
     const long before = ResidentKilobytes(host.processId());
     QProcess peer;
     peer.start(QStringLiteral(QUADRILO_TEST_PEER), {"replies", HexHandle(hostHandle), "150", QString::number(1 << 20)});
