@@ -90,6 +90,17 @@ void THostServer::DispatchMessageStream(std::unique_ptr<TMentanoMessageStream>& 
 // before the handling of the request returns.
 void THostServer::Answer(const TMentanoMessageStream& request, TMentanoMessageStream& reply)
 {
+    // A reply that no frame can carry would be dropped by the guest, which
+    // would then have no answer at all: it gets the answer for "nothing" instead.
+    if (reply.Size() > qsizetype(TCopyDataFrame::MaxBlockSize - TCopyDataFrame::StampSize)) {
+        QTextStream(stderr) << "talvera-host: the answer to " << MessageCodeName(request.Code) << " would be "
+                            << reply.Size() << " bytes, more than a reply can carry; it is sent empty\n";
+        reply.SetContent({});
+        if (request.Code == dmFetchFile)
+            reply.WriteFlag(false);
+        else if (request.Code != dmFindEntity)
+            reply.WriteString(QString());
+    }
     reply.Code = dmReply;
     reply.StampTime = request.StampTime;
     reply.StampDate = request.StampDate;
