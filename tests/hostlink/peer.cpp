@@ -2,6 +2,7 @@
 // "QuadriloTestPeer", prints its handle, and then:
 //   flood TARGET N   sends N messages to TARGET while it answers what arrives,
 //                    and prints how many it received before it ends (after 2 s of quiet);
+//   serve            only answers what arrives (code + 1);
 //   die              ends at once, without an answer, on the first message;
 //   burst TARGET N   sends N messages to TARGET all at once, each on its own
 //                    connection, and prints how many were answered;

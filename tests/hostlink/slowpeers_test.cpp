@@ -110,6 +110,36 @@ TEST_F(SlowPeersTest, StalledSendersNeitherFreezeAProgramNorKeepOthersOut)
     EXPECT_LT(report.value(3).toInt(), 1000) << "the longest time between two paints, in milliseconds";
 }
 
+// Frames that are still arriving may hold twice the largest frame in all; the
+// frame whose bytes would pass that is dropped, and the others go on.
+TEST_F(SlowPeersTest, UnfinishedFramesHoldBoundedMemory)
+{
+    QProcess peer;
+    peer.start(QStringLiteral(QUADRILO_TEST_PEER), {"serve"});
+    ASSERT_TRUE(peer.waitForReadyRead(5000));
+    const TWindowHandle target = peer.readLine().trimmed().toUInt(nullptr, 16);
+    ASSERT_NE(target, 0u);
+    const QByteArray header = TCopyDataFrame{1, 7000, {}}.Encode().left(8)
+        + QByteArray::fromRawData("\0\0\0\4", 4); // a block of 64 MiB announced
+    constexpr qsizetype Sent = 60 << 20;
+    std::vector<int> large;
+    for (int i = 0; i < 2; ++i) {
+        large.push_back(ConnectRaw(target));
+        opened.push_back(large.back());
+        ASSERT_TRUE(WriteRaw(large.back(), header + QByteArray(Sent, 'b')));
+    }
+    const int third = ConnectRaw(target);
+    opened.push_back(third);
+    WriteRaw(third, header + QByteArray(TFrameReceiver::MaxBufferedBytes - 2 * (Sent + header.size()), 'b'));
+    EXPECT_TRUE(ClosedWithoutAnswer(third, 3000)) << "the frame that passes the bound";
+    for (int fd : large)
+        EXPECT_FALSE(ClosedWithoutAnswer(fd, 0));
+    TMessageWindow own("SlowPeersTest", "", {});
+    EXPECT_LT(QuickestAnswer(own.Handle(), target), 5000);
+    peer.kill();
+    peer.waitForFinished();
+}
+
 // A window whose backlog is full is busy, not gone: a finder in another
 // program neither removes it nor overlooks it, and it answers again once it
 // catches up.
