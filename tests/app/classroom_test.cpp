@@ -121,8 +121,8 @@ protected:
 };
 
 // A quit from the host always ends the program: before its About box shows,
-// while the box is up, and after it was closed; on the offscreen platform and
-// on a real X server.
+// while the box is up, and after it was closed; on the offscreen and minimal
+// platforms and on a real X server.
 TEST_F(ClassroomTest, AQuitFromTheHostEndsTheProgramAtAnyMoment)
 {
     TXServer xserver;
@@ -138,6 +138,7 @@ TEST_F(ClassroomTest, AQuitFromTheHostEndsTheProgramAtAnyMoment)
         {Moment::BeforeTheAboutBox, "offscreen", "before the About box, offscreen"},
         {Moment::BeforeTheAboutBox, "xcb", "before the About box, X"},
         {Moment::WhileItShows, "offscreen", "while the About box shows, offscreen"},
+        {Moment::WhileItShows, "minimal", "while the About box shows, minimal"},
         {Moment::WhileItShows, "xcb", "while the About box shows, X"},
         {Moment::AfterIt, "xcb", "after the About box, X"},
     };
