@@ -1,6 +1,5 @@
 #include "platform/messagewindow.h"
 
-#include "platform/printabletext.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,32 +44,6 @@ QString SocketPath(const QString& folder, TWindowHandle handle)
 QString IdentityPath(const QString& folder, TWindowHandle handle)
 {
     return folder + QLatin1Char('/') + HandleName(handle) + QStringLiteral(".id");
-}
-
-// Why the folder may not hold the windows; empty when it is a directory of the
-// user's own that no one else may enter.
-QString FolderProblem(const QByteArray& path)
-{
-    struct stat info {};
-    // lstat: a link in the folder's place is never followed.
-    if (lstat(path.constData(), &info) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    if (S_ISLNK(info.st_mode))
-        return QStringLiteral("it is a symbolic link, which is never followed");
-    if (!S_ISDIR(info.st_mode))
-        return QStringLiteral("it is not a folder");
-    if (info.st_uid != getuid())
-        return QStringLiteral("it belongs to user %1, not to user %2").arg(info.st_uid).arg(getuid());
-    if ((info.st_mode & 077) != 0)
-        return QStringLiteral("its mode is %1, but only its owner may enter it (700)")
-            .arg(info.st_mode & 0777, 3, 8, QLatin1Char('0'));
-    return {};
-}
-
-// The folder's name comes from the environment: it is quoted for the terminal.
-QString Refused(const QString& folder, const QString& reason)
-{
-    return QStringLiteral("the message folder %1 cannot be used: %2").arg(PrintableText(folder), reason);
 }
 
 bool FillAddress(const QString& path, sockaddr_un& address)
@@ -135,24 +108,6 @@ int deliveryDepth = 0;
 
 } // namespace
 
-QString MessageFolder(QString* problem)
-{
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    const QString folder = runtime.isEmpty() ? QStringLiteral("/tmp/talvera-%1").arg(getuid())
-                                             : QFile::decodeName(runtime) + QStringLiteral("/talvera");
-    const QByteArray path = QFile::encodeName(folder);
-    QString reason;
-    if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        reason = QStringLiteral("it cannot be made (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    else
-        reason = FolderProblem(path);
-    if (reason.isEmpty())
-        return folder;
-    if (problem)
-        *problem = Refused(folder, reason);
-    return {};
-}
-
 TMessageWindow::TMessageWindow(const QByteArray& className, const QByteArray& windowName, TWindowProcedure procedure,
                                QObject* parent)
     : QObject(parent), procedure_(std::move(procedure))
@@ -177,7 +132,7 @@ TMessageWindow::TMessageWindow(const QByteArray& className, const QByteArray& wi
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0) {
-            problem_ = Refused(folder, QString::fromLocal8Bit(std::strerror(errno)));
+            problem_ = MessageFolderRefusal(folder, QString::fromLocal8Bit(std::strerror(errno)));
             return;
         }
         const ssize_t put = write(fd, identity.constData(), size_t(identity.size()));
@@ -187,13 +142,13 @@ TMessageWindow::TMessageWindow(const QByteArray& className, const QByteArray& wi
         close(fd);
         if (!written) {
             unlink(name.constData());
-            problem_ = Refused(folder, QString::fromLocal8Bit(std::strerror(writeError)));
+            problem_ = MessageFolderRefusal(folder, QString::fromLocal8Bit(std::strerror(writeError)));
             return;
         }
         handle_ = candidate;
     }
     if (handle_ == 0) {
-        problem_ = Refused(folder, QStringLiteral("no free window handle"));
+        problem_ = MessageFolderRefusal(folder, QStringLiteral("no free window handle"));
         return;
     }
     identityFile_ = IdentityPath(folder, handle_);
@@ -208,7 +163,7 @@ TMessageWindow::TMessageWindow(const QByteArray& className, const QByteArray& wi
         || listen(listener, 128) != 0) {
         const int error = errno;
         const bool tooLong = listener >= 0 && !FillAddress(socketFile_, address);
-        problem_ = Refused(folder, tooLong ? QStringLiteral("its path is too long for a socket")
+        problem_ = MessageFolderRefusal(folder, tooLong ? QStringLiteral("its path is too long for a socket")
                                            : QString::fromLocal8Bit(std::strerror(error)));
         if (listener >= 0)
             close(listener);

@@ -2,6 +2,7 @@
 
 #include "platform/copydataframe.h"
 #include "platform/framereceiver.h"
+#include "platform/messagefolder.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -20,11 +21,6 @@
 // message's code and its block. Its result goes back to the sender.
 using TWindowProcedure = std::function<int32_t(TWindowHandle sender, uint32_t code, const QByteArray& block)>;
 
-// The folder of the windows: $XDG_RUNTIME_DIR/talvera, else /tmp/talvera-<uid>,
-// made with mode 0700 when missing. Empty when it is not a directory of the
-// user's own that no one else may enter: then no window can be made, and
-// `problem` (when given) names the folder and says why it was refused.
-QString MessageFolder(QString* problem = nullptr);
 
 // A hidden window. Its handle is 0 when it could not be made (no usable folder,
 // no socket); it is then never found and never receives anything.

@@ -11,7 +11,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -179,26 +182,29 @@ TEST_F(ClassroomTest, AQuitFromTheHostEndsTheProgramAtAnyMoment)
 
 // Pictures and the table open no window and take no lock: without --host they
 // need no message folder at all, and work where no folder can be used. The
-// window, and a picture with --host, need one and say which was refused and why.
+// window, and a picture with --host, need one (the runtime folder's or the
+// home's); when neither can be used they say which were refused and why.
 TEST_F(ClassroomTest, PicturesAndTheTableNeedNoMessageFolder)
 {
     // Qt makes a missing runtime folder itself when it can: this one's parent is missing too.
     const QString missing = runtime.filePath("missing");
     const QString shared = runtime.filePath("shared");
     QDir(shared).mkpath("talvera");
+    chmod(QFile::encodeName(shared).constData(), 0700);
     chmod(QFile::encodeName(shared + "/talvera").constData(), 0750);
     const QString foreign = runtime.filePath("foreign");
     QDir(foreign).mkpath("talvera");
+    chmod(QFile::encodeName(foreign).constData(), 0700);
     const bool root = getuid() == 0;
     if (root) {
         EXPECT_EQ(chown(QFile::encodeName(foreign + "/talvera").constData(), 65534, 65534), 0);
     }
     const struct {
         QString runtimeFolder;
-        const char* reason;
+        QString reason;
     } cases[] = {
-        {missing + "/runtime", "cannot be made"},
-        {QStringLiteral("/proc"), "cannot be made"},
+        {missing + "/runtime", "XDG_RUNTIME_DIR (" + missing + "/runtime): No such file or directory"},
+        {QStringLiteral("/proc"), getuid() == 0 ? "the mode of XDG_RUNTIME_DIR (/proc) is 555" : "belongs to user 0"},
         {shared, "its mode is 750"},
         {foreign, "belongs to user 65534"},
     };
@@ -208,6 +214,8 @@ TEST_F(ClassroomTest, PicturesAndTheTableNeedNoMessageFolder)
         const std::string name = c.runtimeFolder.toStdString();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_RUNTIME_DIR", c.runtimeFolder);
+        // The home, where the windows go when the runtime folder cannot be used, is gone too.
+        environment.insert("HOME", missing + "/home");
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         auto run = [&](const QStringList& arguments, QByteArray* output = nullptr, QByteArray* errors = nullptr) {
             QProcess program;
@@ -232,7 +240,7 @@ TEST_F(ClassroomTest, PicturesAndTheTableNeedNoMessageFolder)
         QByteArray table;
         EXPECT_EQ(run({"--table", "1"}, &table), 0) << name;
         EXPECT_EQ(table.count('\n'), 200) << name;
-        EXPECT_FALSE(QFile::exists(missing)) << "nothing was made for the pictures";
+        EXPECT_FALSE(QFile::exists(missing)) << "nothing was made for the pictures, not even a home";
         EXPECT_TRUE(QDir(shared + "/talvera").isEmpty()) << "nothing was put into a refused folder";
 
         const QByteArray refusal = "Could not create window handle: the message folder " + QFile::encodeName(c.runtimeFolder)
@@ -240,9 +248,109 @@ TEST_F(ClassroomTest, PicturesAndTheTableNeedNoMessageFolder)
         for (const QStringList& arguments : {QStringList{}, QStringList{"--host", "--snapshot", picture + ".host.png"}}) {
             QByteArray errors;
             EXPECT_EQ(run(arguments, nullptr, &errors), 1) << name << " " << arguments.join(' ').toStdString();
-            EXPECT_TRUE(errors.contains(refusal) && errors.contains(c.reason)) << errors.toStdString();
+            EXPECT_TRUE(errors.contains(refusal) && errors.contains(c.reason.toUtf8())) << errors.toStdString();
+            EXPECT_TRUE(errors.contains("; the message folder " + QFile::encodeName(missing) + "/home/.talvera/"))
+                << errors.toStdString();
         }
         EXPECT_FALSE(QFile::exists(picture + ".host.png"));
+    }
+}
+
+// Without a runtime folder of the user's own (none, one that is gone and cannot
+// be made again, another user's as after su, or one others may enter), a host and its guests meet in
+// the home's folder, which no other user can make or replace. A folder or link
+// that another user put at /tmp/talvera-<uid> changes nothing.
+TEST_F(ClassroomTest, WithoutARuntimeFolderHostAndGuestsMeetInTheHome)
+{
+    const bool root = getuid() == 0;
+    constexpr uid_t Nobody = 65534;
+    const QString others = runtime.filePath("others"), foreign = runtime.filePath("foreign");
+    QDir().mkpath(others);
+    chmod(QFile::encodeName(others).constData(), 0755);
+    QDir().mkpath(foreign);
+    chmod(QFile::encodeName(foreign).constData(), 0700);
+    if (root) {
+        EXPECT_EQ(chown(QFile::encodeName(foreign).constData(), Nobody, Nobody), 0);
+    }
+    // Root's folder in nobody's place, removed however the test ends.
+    struct TOccupied {
+        QString Path;
+        ~TOccupied()
+        {
+            if (!Path.isEmpty())
+                QDir().rmdir(Path);
+        }
+    } occupied;
+    if (root && QDir().mkdir(QStringLiteral("/tmp/talvera-%1").arg(Nobody)))
+        occupied.Path = QStringLiteral("/tmp/talvera-%1").arg(Nobody);
+    const struct {
+        const char* name;
+        QString runtimeFolder; // empty: XDG_RUNTIME_DIR unset
+        bool asNobody;
+    } cases[] = {
+        {"no runtime folder", {}, false},
+        {"a runtime folder that is gone, and its parent too", runtime.filePath("gone/runtime"), false},
+        {"a runtime folder others may enter", others, false},
+        {"another user's runtime folder", foreign, false},
+        {"no runtime folder, /tmp/talvera-<uid> taken by another user", {}, true},
+    };
+    for (const auto& c : cases) {
+        if ((c.asNobody || c.runtimeFolder == foreign) && !root)
+            continue; // only the superuser can act as, or for, another user
+        if (c.asNobody && occupied.Path.isEmpty())
+            continue; // someone else's folder is there already
+        // The student's home: outside the test's private folder, so that nobody can reach it too.
+        QTemporaryDir student;
+        const QString home = student.path();
+        chmod(QFile::encodeName(home).constData(), 0700);
+        if (c.asNobody) {
+            EXPECT_EQ(chown(QFile::encodeName(home).constData(), Nobody, Nobody), 0);
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("XDG_RUNTIME_DIR");
+        if (!c.runtimeFolder.isEmpty())
+            environment.insert("XDG_RUNTIME_DIR", c.runtimeFolder);
+        environment.insert("HOME", home);
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        auto launch = [&](QProcess& process, const QString& program, const QStringList& arguments) {
+            process.setProcessEnvironment(environment);
+            if (c.asNobody)
+                process.setChildProcessModifier([] {
+                    if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)
+                        _exit(99);
+                });
+            process.start(program, arguments);
+        };
+        QProcess host;
+        launch(host, QStringLiteral(TALVERA_HOST),
+               {"--suffix", "room", "--files", QStringLiteral(QUADRILO_SOURCE_DIR "/data"), "--language", "de", "--log"});
+        ASSERT_TRUE(host.waitForReadyRead(10000)) << c.name << host.readAllStandardError().toStdString();
+        const QString handle = QString::fromLatin1(host.readLine().trimmed());
+        const QString folder = home + "/.talvera/" + QSysInfo::machineHostName();
+        EXPECT_TRUE(QFile::exists(folder + "/" + handle + ".id")) << c.name << ": the host's window is in the home";
+
+        const QString picture = home + "/check.png";
+        QProcess check;
+        launch(check, Program, {"--host", "/serverhandle=room", "--snapshot", picture});
+        EXPECT_EQ(Finish(check), 0) << c.name << check.readAllStandardError().toStdString();
+        EXPECT_TRUE(QFile::exists(picture)) << c.name;
+        QFile::remove(picture);
+
+        QProcess guest;
+        launch(guest, Program, {"--host", "/serverhandle=room"});
+        ServeUntil([&] { return GuestWindows(folder).size() == 1; }, 10000);
+        ASSERT_EQ(GuestWindows(folder).size(), 1) << c.name << ": the window mode runs";
+        QProcess quit;
+        launch(quit, QStringLiteral(TALVERA_HOST), {"quit", HandleText(GuestWindows(folder).value(0))});
+        EXPECT_EQ(Finish(quit), 0) << c.name;
+        EXPECT_EQ(Finish(guest), 0) << c.name;
+        host.terminate();
+        Finish(host);
+        const QString log = QString::fromLatin1(host.readAll());
+        EXPECT_EQ(log.count("dmRegister from"), 2) << c.name << ": both guests found the host\n" << log.toStdString();
+        if (!c.runtimeFolder.isEmpty() && c.runtimeFolder != foreign) {
+            EXPECT_FALSE(QFileInfo::exists(c.runtimeFolder + "/talvera")) << c.name << ": the refused folder is left alone";
+        }
     }
 }
 

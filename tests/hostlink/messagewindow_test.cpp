@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSysInfo>
+#include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <atomic>
@@ -104,24 +106,103 @@ TEST_F(MessageWindowTest, StaleEntriesAreRemovedAndTheNewestMatchWins)
     EXPECT_EQ(left.size(), 4) << left.join(' ').toStdString();
 }
 
+// A folder that another user owns, that others may enter or write in, or a
+// link in its place, is never used: not the runtime folder (the home's folder
+// is used instead) and not the home's (then there is none, and the problem
+// names each folder and why).
 TEST_F(MessageWindowTest, AFolderOthersMayEnterOrOwnIsNeverUsed)
 {
-    ASSERT_FALSE(MessageFolder().isEmpty());
-    const QByteArray folder = QFile::encodeName(Folder());
-    chmod(folder.constData(), 0750);
-    EXPECT_TRUE(MessageFolder().isEmpty());
-    TMessageWindow refused("C", "N", {});
-    EXPECT_EQ(refused.Handle(), 0u);
-    chmod(folder.constData(), 0700);
-    EXPECT_FALSE(MessageFolder().isEmpty());
-    if (getuid() == 0) {
-        ASSERT_EQ(chown(folder.constData(), 65534, 65534), 0);
-        EXPECT_TRUE(MessageFolder().isEmpty()) << "another user's folder";
-        ASSERT_EQ(chown(folder.constData(), 0, 0), 0);
+    const bool root = getuid() == 0;
+    const QString runtimeFolder = runtime.path(), home = runtime.filePath("home");
+    const QString fallback = home + "/.talvera/" + QSysInfo::machineHostName();
+    auto encoded = [](const QString& path) { return QFile::encodeName(path); };
+    const QString sharedRuntime = runtime.filePath("shared"), foreign = runtime.filePath("foreign");
+    QDir().mkpath(sharedRuntime);
+    QDir().mkpath(foreign);
+    chmod(encoded(sharedRuntime).constData(), 0755);
+    if (root)
+        chown(encoded(foreign).constData(), 65534, 65534);
+    struct Case {
+        const char* name;
+        QString runtime;                  // XDG_RUNTIME_DIR
+        std::function<void()> spoil;      // done to the files first, undone by `mend`
+        std::function<void()> mend;
+        bool needsRoot = false;
+    };
+    const QByteArray talvera = encoded(Folder());
+    const Case runtimeCases[] = {
+        {"a runtime folder of the user's own", runtimeFolder, {}, {}},
+        {"talvera that others may enter", runtimeFolder, [&] { chmod(talvera.constData(), 0750); },
+         [&] { chmod(talvera.constData(), 0700); }},
+        {"talvera of another user", runtimeFolder, [&] { chown(talvera.constData(), 65534, 65534); },
+         [&] { chown(talvera.constData(), 0, 0); }, true},
+        {"a link in talvera's place", runtimeFolder, [&] { rmdir(talvera.constData()), symlink("/tmp", talvera.constData()); },
+         [&] { unlink(talvera.constData()), mkdir(talvera.constData(), 0700); }},
+        {"a runtime folder others may enter", sharedRuntime, {}, {}},
+        {"another user's runtime folder (after su)", foreign, {}, {}, true},
+        {"a runtime folder that is gone (it is made again)", runtime.filePath("made"), {}, {}},
+        {"a runtime folder that is gone, and its parent too", runtime.filePath("gone/runtime"), {}, {}},
+        {"no runtime folder", QString(), {}, {}},
+    };
+    for (const Case& c : runtimeCases) {
+        if (c.needsRoot && !root)
+            continue;
+        ASSERT_FALSE(MessageFolder().isEmpty());
+        if (c.spoil)
+            c.spoil();
+        qputenv("XDG_RUNTIME_DIR", encoded(c.runtime));
+        const QString expected = c.runtime == runtimeFolder && !c.spoil ? Folder()
+            : c.runtime == runtime.filePath("made")                    ? c.runtime + "/talvera"
+                                                                         : fallback;
+        EXPECT_EQ(MessageFolder(), expected) << c.name;
+        TMessageWindow window("C", "N", {});
+        EXPECT_NE(window.Handle(), 0u) << c.name;
+        EXPECT_TRUE(QFile::exists(expected + QStringLiteral("/%1.sock").arg(window.Handle(), 8, 16, QLatin1Char('0'))))
+            << c.name;
+        qputenv("XDG_RUNTIME_DIR", encoded(runtimeFolder));
+        if (c.mend)
+            c.mend();
     }
-    rmdir(folder.constData());
-    ASSERT_EQ(symlink("/tmp", folder.constData()), 0);
-    EXPECT_TRUE(MessageFolder().isEmpty()) << "a link in the folder's place";
+
+    // Without a runtime folder the home decides.
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QByteArray outer = encoded(home + "/.talvera"), inner = encoded(fallback);
+    const Case homeCases[] = {
+        {"a home others may write in", {}, [&] { chmod(encoded(home).constData(), 0777); },
+         [&] { chmod(encoded(home).constData(), 0700); }},
+        {"another user's home", {}, [&] { chown(encoded(home).constData(), 65534, 65534); },
+         [&] { chown(encoded(home).constData(), 0, 0); }, true},
+        {"a link in .talvera's place", {}, [&] { rename(outer.constData(), (outer + "-moved").constData()), symlink("/tmp", outer.constData()); },
+         [&] { unlink(outer.constData()), rename((outer + "-moved").constData(), outer.constData()); }},
+        {"the machine's folder that others may enter", {}, [&] { chmod(inner.constData(), 0750); },
+         [&] { chmod(inner.constData(), 0700); }},
+        {"a home that is gone", {}, [&] { qputenv("HOME", encoded(runtime.filePath("gone"))); },
+         [&] { qputenv("HOME", encoded(home)); }},
+    };
+    for (const Case& c : homeCases) {
+        if (c.needsRoot && !root)
+            continue;
+        ASSERT_EQ(MessageFolder(), fallback);
+        c.spoil();
+        QString problem;
+        EXPECT_TRUE(MessageFolder(&problem).isEmpty()) << c.name;
+        EXPECT_TRUE(problem.startsWith("the message folder ")
+                    && problem.contains("/.talvera/" + QSysInfo::machineHostName() + " cannot be used: "))
+            << c.name << ": " << problem.toStdString();
+        TMessageWindow refused("C", "N", {});
+        EXPECT_EQ(refused.Handle(), 0u) << c.name;
+        c.mend();
+    }
+    qputenv("XDG_RUNTIME_DIR", encoded(sharedRuntime));
+    QString problem;
+    chmod(inner.constData(), 0750);
+    EXPECT_TRUE(MessageFolder(&problem).isEmpty());
+    EXPECT_EQ(problem, "the message folder " + sharedRuntime + "/talvera cannot be used: the mode of XDG_RUNTIME_DIR ("
+                  + sharedRuntime + ") is 755, but only its owner may enter it; the message folder " + fallback
+                  + " cannot be used: its mode is 750, but only its owner may enter it (700)")
+        << "each folder, and why";
+    chmod(inner.constData(), 0700);
+    qputenv("XDG_RUNTIME_DIR", encoded(runtimeFolder));
 }
 
 TEST_F(MessageWindowTest, BadFramesAreDroppedWithoutDelivery)

@@ -116,8 +116,8 @@ int main(int argc, char* argv[])
     try {
         host.CreateHiddenWindow();
     } catch (const EMentano& error) {
-        QTextStream(stderr) << "talvera-host: " << error.what() << " (is " << MessageFolder()
-                            << " a folder of yours that only you may enter?)\n";
+        // The error names each message folder that was tried and why it was refused.
+        QTextStream(stderr) << "talvera-host: " << error.what() << "\n";
         return 1;
     }
     // Signals arrive through a pipe, so that the quitting runs in the event loop.
