@@ -1,6 +1,6 @@
 // A soak of the message windows under slow and hostile peers: the real window
-// with its host link, changed all the time as a student would, and a
-// talvera-host, both attacked by a second process of the same user with
+// with its host link, a guest of a talvera-host, changed all the time as a
+// student would, and the host, both attacked by a second process of the same user with
 // stalled connections, replies nobody asked for, oversized and normal
 // parameter lists, bursts of messages, and ordinary requests whose answer time
 // it measures. Every 10 s it prints the resident memory of the window's
@@ -139,7 +139,9 @@ int main(int argc, char* argv[])
     TFrmAbout about;
     TForm1 form(&about);
     TForm1::TStartOptions options;
-    options.Arguments = {QCoreApplication::applicationFilePath()};
+    // A guest of the host, as in a classroom: it registers and asks the host for its dictionary.
+    options.Arguments = {QCoreApplication::applicationFilePath(), QStringLiteral("/serverhandle=soak")};
+    options.UseHost = true;
     options.ShowAbout = false;
     form.Load(options);
     form.show();
