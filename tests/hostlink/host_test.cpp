@@ -1,6 +1,6 @@
 #include "hostlink/talverademon.h"
 #include "platform/messagewindow.h"
-#include "rawpeer.h"
+#include "support/rawpeer.h"
 #include "support/runtimefolder.h"
 
 #include <QCoreApplication>

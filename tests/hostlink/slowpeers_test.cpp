@@ -2,7 +2,7 @@
 // real processes.
 #include "hostlink/demonclient.h"
 #include "platform/messagewindow.h"
-#include "rawpeer.h"
+#include "support/rawpeer.h"
 #include "support/runtimefolder.h"
 
 #include <QCoreApplication>
