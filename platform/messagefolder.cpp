@@ -94,6 +94,34 @@ QString HostName()
     return text;
 }
 
+// Why $XDG_RUNTIME_DIR/talvera may not be used; empty when it may.
+QString RuntimeProblem(const QString& runtime, const QString& folder)
+{
+    // A missing runtime folder is made, as every desktop program here does
+    // (Qt among them), so that the programs that start before and after one
+    // of those all choose alike.
+    if (runtime.startsWith(QLatin1Char('/')))
+        mkdir(QFile::encodeName(runtime).constData(), 0700);
+    QString reason = BaseProblem("XDG_RUNTIME_DIR", runtime, 077, QStringLiteral("only its owner may enter it"));
+    if (reason.isEmpty())
+        reason = LengthProblem(folder);
+    return reason.isEmpty() ? FolderProblem(folder) : reason;
+}
+
+// Why the home's folder may not be used; empty when it may.
+QString HomeProblem(const QString& home, const QString& folder)
+{
+    if (home.isEmpty())
+        return QStringLiteral("the user has no home folder");
+    QString reason = BaseProblem("the home folder", home, 022, QStringLiteral("only its owner may write in it"));
+    if (reason.isEmpty())
+        reason = LengthProblem(folder);
+    const QString outer = home + QStringLiteral("/.talvera");
+    if (reason.isEmpty() && !(reason = FolderProblem(outer)).isEmpty())
+        return QStringLiteral("%1: %2").arg(PrintableText(outer), reason);
+    return reason.isEmpty() ? FolderProblem(folder) : reason;
+}
+
 } // namespace
 
 QString MessageFolderRefusal(const QString& folder, const QString& reason)
@@ -106,31 +134,15 @@ QString MessageFolder(QString* problem)
     QStringList refusals;
     const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
     if (!runtime.isEmpty()) {
-        // A missing runtime folder is made, as every desktop program here does
-        // (Qt among them), so that the programs that start before and after
-        // one of those all choose alike.
-        if (runtime.startsWith(QLatin1Char('/')))
-            mkdir(QFile::encodeName(runtime).constData(), 0700);
         const QString folder = runtime + QStringLiteral("/talvera");
-        QString reason = BaseProblem("XDG_RUNTIME_DIR", runtime, 077, QStringLiteral("only its owner may enter it"));
-        if (reason.isEmpty())
-            reason = LengthProblem(folder);
-        if (reason.isEmpty())
-            reason = FolderProblem(folder);
+        const QString reason = RuntimeProblem(runtime, folder);
         if (reason.isEmpty())
             return folder;
         refusals << MessageFolderRefusal(folder, reason);
     }
     const QString home = HomeFolder();
-    const QString outer = home + QStringLiteral("/.talvera"), folder = outer + QLatin1Char('/') + HostName();
-    QString reason = home.isEmpty() ? QStringLiteral("the user has no home folder")
-                                    : BaseProblem("the home folder", home, 022, QStringLiteral("only its owner may write in it"));
-    if (reason.isEmpty())
-        reason = LengthProblem(folder);
-    if (reason.isEmpty() && !(reason = FolderProblem(outer)).isEmpty())
-        reason = QStringLiteral("%1: %2").arg(PrintableText(outer), reason);
-    if (reason.isEmpty())
-        reason = FolderProblem(folder);
+    const QString folder = home + QStringLiteral("/.talvera/") + HostName();
+    const QString reason = HomeProblem(home, folder);
     if (reason.isEmpty())
         return folder;
     refusals << MessageFolderRefusal(folder, reason);
