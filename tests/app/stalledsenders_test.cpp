@@ -73,10 +73,20 @@ TEST(StalledSendersTest, TheProgramStillAnswersAndPaints)
     x.Close(about);
     const uint32_t main = x.WaitForWindow("Quadrilo", 4000);
     ASSERT_NE(main, 0u) << "the main window shows while the senders still stall";
-    QImage shown;
-    for (int wait = 0; wait < 50 && shown != snapshot; ++wait, QThread::msleep(20))
-        shown = x.Picture(main).convertToFormat(QImage::Format_RGB32);
-    EXPECT_TRUE(shown == snapshot) << "the window is painted";
+    // Painted as the picture, but for the keyboard's focus frame on the
+    // slice-width scroll bar, which no picture shows.
+    const QRect sliceWidth(546 + 8, 73 + 40, 169, 20);
+    int differing = -1;
+    for (int wait = 0; wait < 100 && differing != 0; ++wait, QThread::msleep(20)) {
+        const QImage shown = x.Picture(main);
+        ASSERT_EQ(shown.size(), snapshot.size());
+        differing = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int column = 0; column < shown.width(); ++column)
+                differing += !sliceWidth.contains(column, y)
+                    && (shown.pixel(column, y) & 0xFFFFFF) != (snapshot.pixel(column, y) & 0xFFFFFF);
+    }
+    EXPECT_EQ(differing, 0) << "pixels that differ from the picture: the window is painted";
     if (sinceStalled.elapsed() < TFrameReceiver::FrameTimeout - 500) {
         for (int fd : stalled)
             EXPECT_FALSE(ClosedWithoutAnswer(fd, 0)) << "their time is not up yet: they stalled all along";
