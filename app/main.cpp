@@ -133,7 +133,12 @@ int main(int argc, char* argv[])
         return Failed;
     }
     const QtMessageHandler previous = qInstallMessageHandler(OnPlatformMessage);
-    TApplication application(argc, argv);
+    // Qt takes options of its own (-reverse, -style, -stylesheet, -platform ...)
+    // from the command line it is given. Ours is checked above and has none of
+    // them, so Qt gets the program's name alone: a file name such as "-reverse"
+    // stays a file name and never changes how the program looks or runs.
+    int qtArgumentCount = 1;
+    TApplication application(qtArgumentCount, argv);
     qInstallMessageHandler(previous);
     QApplication::setApplicationName(QStringLiteral("Quadrilo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quadrilo.Quadrilo"));
@@ -141,7 +146,8 @@ int main(int argc, char* argv[])
 
     TForm1 form;
     TForm1::TStartOptions options;
-    options.Arguments = QApplication::arguments();
+    for (int i = 0; i < argc; ++i)
+        options.Arguments << QString::fromLocal8Bit(argv[i]);
     // The picture modes open no window: they neither take nor respect the
     // single-instance lock, so they work beside a running program, and
     // without a host they need no message window either.

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -93,6 +94,39 @@ TEST(ProgramStatusTest, FailuresAreNeverReportedAsSuccess)
     EXPECT_EQ(shell(program + " --snapshot \"$(printf '" + folder.path() + "/x\\377\\376y.png')\" 2>/dev/null"), 0);
     struct stat info {};
     EXPECT_EQ(stat(name.constData(), &info), 0);
+}
+
+// A file name is a file name, even one that the window system's library would
+// take for an option of its own: the picture is the same as under a plain name.
+TEST(ProgramTest, FileNamesThatLookLikeOptionsOfTheWindowSystemAreFileNames)
+{
+    QTemporaryDir folder;
+    const QString program = QStringLiteral(QUADRILO_BINARY);
+    auto picture = [&](const QStringList& arguments) {
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        process.start(program, arguments);
+        process.waitForFinished(60000);
+        EXPECT_EQ(process.exitCode(), 0) << arguments.join(' ').toStdString() << process.readAllStandardError().toStdString();
+        QFile file(folder.filePath(arguments[1]));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    };
+    const QByteArray window = picture({"--snapshot", "plain.png", "--function", "2"});
+    const QByteArray about = picture({"--about-snapshot", "plain-about.png"});
+    ASSERT_FALSE(window.isEmpty());
+    // Each takes effect when it reaches the library: mirrored, another style,
+    // a style sheet named by the next argument, another platform, a session.
+    for (const char* name : {"-reverse", "-style", "-stylesheet", "-platform", "-session"}) {
+        EXPECT_TRUE(picture({"--snapshot", name, "--function", "2"}) == window) << name;
+        EXPECT_TRUE(picture({"--about-snapshot", name}) == about) << name;
+    }
+    QFile dictionary(folder.filePath("-reverse"));
+    ASSERT_TRUE(dictionary.open(QIODevice::WriteOnly));
+    dictionary.write("[Quadrilo]=Quadrilo|$$");
+    dictionary.close();
+    EXPECT_TRUE(picture({"--snapshot", "named.png", "--function", "2", "--language-file", "-reverse"})
+                == picture({"--snapshot", "named.png", "--function", "2", "--language-file", "./-reverse"}));
 }
 
 TEST(ApplicationTest, AnExceptionInAnEventIsShownAndTheProgramGoesOn)
