@@ -30,6 +30,8 @@ install(FILES docs/man/quadrilo.1 docs/man/talvera-host.1 DESTINATION ${CMAKE_IN
 # Debian format where Debian keeps it.
 set(QUADRILO_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/quadrilo)
 install(FILES README.md docs/user-guide.md docs/hostlink.md data/debian/copyright DESTINATION ${QUADRILO_DOCDIR})
+# The guide shows its pictures from beside it.
+install(DIRECTORY docs/images DESTINATION ${QUADRILO_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quadrilo)

@@ -29,6 +29,13 @@ done
 grep -ho '/usr/share/doc/[^ ]*[a-z]' "$work"/root/usr/share/man/man1/*.1 | while read -r path; do
   [ -e "$work/root$path" ] || { echo "a manual page points to $path, which the package lacks"; exit 1; }
 done
+# Every picture and page that an installed document links to lies beside it.
+for document in "$work"/root/usr/share/doc/quadrilo/*.md; do
+  { grep -o '](<*[^)> ]*' "$document" || true; } | sed 's/^](<*//' | while read -r target; do
+    case "$target" in *:*|'#'*) continue ;; esac
+    [ -e "$(dirname "$document")/${target%%#*}" ] || { echo "$(basename "$document") links to $target, which the package lacks"; exit 1; }
+  done
+done
 # The copyright file in the Debian format: the format line, then paragraphs
 # with Files, Copyright and License, and a text for every licence named.
 awk -v RS= '
