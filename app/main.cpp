@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -140,6 +141,11 @@ int main(int argc, char* argv[])
     int qtArgumentCount = 1;
     TApplication application(qtArgumentCount, argv);
     qInstallMessageHandler(previous);
+    // Qt has set the C library to the desktop's locale. Every number this
+    // program shows is written with a decimal point, and the C library's
+    // formatting must not put the locale's separator (a comma, or a character
+    // of two bytes such as the Arabic one) into the digits it is asked for.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Quadrilo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quadrilo.Quadrilo"));
     QApplication::setWindowIcon(ProgramWindowIcon());

@@ -129,6 +129,42 @@ TEST(ProgramTest, FileNamesThatLookLikeOptionsOfTheWindowSystemAreFileNames)
                 == picture({"--snapshot", "named.png", "--function", "2", "--language-file", "./-reverse"}));
 }
 
+// The desktop's locale may choose the language, never how a number is written:
+// under a locale whose decimal separator is a comma, or a character of two bytes
+// (Pashto's U+066B), the pictures are those of the C locale.
+TEST(ProgramTest, NumbersKeepTheirDecimalPointUnderEveryLocale)
+{
+    QTemporaryDir folder;
+    const QString pashto = folder.filePath("ps_AF.UTF-8");
+    if (QProcess::execute("localedef", {"-i", "ps_AF", "-f", "UTF-8", pashto}) != 0 || !QFileInfo(pashto).isDir())
+        GTEST_SKIP() << "localedef cannot make the Pashto locale (scripts/setup.sh installs the package locales)";
+    auto picture = [&](const QString& locale, const QStringList& view) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LC_MESSAGES", "LANGUAGE"})
+            environment.remove(variable);
+        // Our own locale lies in the folder; the system's in its archive.
+        if (locale.startsWith("ps_"))
+            environment.insert("LOCPATH", folder.path());
+        environment.insert("LANG", locale);
+        process.setProcessEnvironment(environment);
+        const QString file = folder.filePath(locale + view.join(' ') + ".png");
+        process.start(QStringLiteral(QUADRILO_BINARY), QStringList{"--snapshot", file} + view);
+        process.waitForFinished(60000);
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        QFile picture(file);
+        picture.open(QIODevice::ReadOnly);
+        return picture.readAll();
+    };
+    // The area displays, and the error chart's ticks with their decimals.
+    for (const QStringList& view : {QStringList{"--function", "3"}, QStringList{"--function", "3", "--tab", "2"}}) {
+        const QByteArray classic = picture("C", view);
+        ASSERT_FALSE(classic.isEmpty());
+        for (const char* locale : {"ps_AF.UTF-8", "de_DE.UTF-8"})
+            EXPECT_TRUE(picture(locale, view) == classic) << locale << " " << view.join(' ').toStdString();
+    }
+}
+
 TEST(ApplicationTest, AnExceptionInAnEventIsShownAndTheProgramGoesOn)
 {
     QStringList errors;
