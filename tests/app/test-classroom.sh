@@ -55,7 +55,7 @@ example_line=$(grep -E "^ *dmRegister from $example_handle: " "$source/docs/user
 
 start_host() {
   : > "$log"
-  bash -c "exec $host_command" > "$log" &
+  bash -c "exec ${1:-$host_command}" > "$log" &
   host=$!
   pids+=("$host")
   wait_for_log '^[0-9a-f]{8}$'
@@ -114,4 +114,12 @@ kill -TERM "$host"
 expect_end "$host" "the host"
 sleep 0.3
 kill -0 "$loner" 2>/dev/null || fail "stopping the host ended a program that is no guest"
+
+# A host started without --language hands its guests the default dictionary.
+default_host=${host_command/ --language de/}
+[ "$default_host" != "$host_command" ] || fail "the guide's host command has no --language de"
+start_host "$default_host"
+(cd "$work" && bash -c "$check_command") || fail "the check picture without a language failed"
+quadrilo --snapshot "$work/default.png" --language-file "$work/usr/share/quadrilo/quadrilo.itl"
+cmp -s "$picture" "$work/default.png" || fail "a host without --language does not serve the default dictionary"
 echo "the guide's classroom steps work as written"

@@ -164,7 +164,10 @@ void THostServer::HandleRequest(TMentanoMessageStream& request)
     }
     case dmQueryPath: {
         const QString path = request.ReadString();
-        const QString answer = settings_.Language + QLatin1Char('/') + QFileInfo(path).fileName();
+        // Without a language the answer names the default dictionary at the
+        // top of the files folder; "/quadrilo" would name no file inside it.
+        const QString name = QFileInfo(path).fileName();
+        const QString answer = settings_.Language.isEmpty() ? name : settings_.Language + QLatin1Char('/') + name;
         reply.WriteString(answer);
         Log(request, Shown(path) + QStringLiteral(" -> ") + Shown(answer));
         Answer(request, reply);
