@@ -35,10 +35,13 @@ sync_sources() {
   done
 }
 
-# The test programs whose tests the pattern selects.
+# The test programs whose tests the pattern selects; "all" for a test that runs
+# a script (bash, python), which may use any program of the build.
 targets_of() {
   (cd "$build" && ctest -N -V -R "$1" 2>/dev/null) |
-    sed -n 's/^.*Test command: \([^ ]*\).*$/\1/p' | xargs -r -n1 basename | sort -u
+    sed -n 's/^.*Test command: \([^ ]*\).*$/\1/p' | while read -r command; do
+      case "$command" in "$build"/*) basename "$command" ;; *) echo all ;; esac
+    done | sort -u
 }
 
 bash "$root/scripts/setup.sh"
