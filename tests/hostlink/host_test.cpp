@@ -74,6 +74,7 @@ protected:
     HostTest()
     {
         QDir(runtime.path()).mkpath("files/sub");
+        QDir(runtime.path()).mkpath("files/de");
         Write("files/sub/lesson.html", "<p>hello</p>");
         Write("secret.txt", "not for clients");
         Write("values.txt", "greeting = Hallo\nDialogLanguage=de\n# comment\n");
@@ -413,6 +414,39 @@ TEST(HostOutputTest, AClosedLogDoesNotEndTheHost)
     EXPECT_TRUE(client.Ask(dmQueryText, [](TMentanoMessageStream& r) { r.WriteString(QStringLiteral("x")); }).Size() > 0);
     EXPECT_EQ(::kill(pid, 0), 0) << "the host still runs";
     ::kill(pid, SIGKILL);
+}
+
+// A files or language folder that is not there is a typing error, told at once:
+// the host would otherwise leave every guest untranslated without a word.
+TEST(HostCommandLineTest, AFolderThatIsNotThereIsRefusedAtTheStart)
+{
+    TRuntimeFolder runtime;
+    QDir(runtime.path()).mkpath("files/de");
+    const QString files = runtime.filePath("files");
+    const QString file = runtime.filePath("file");
+    QFile(file).open(QIODevice::WriteOnly);
+    struct Case {
+        QStringList arguments;
+        QString message;
+    };
+    const Case cases[] = {
+        {{"--files", runtime.filePath("missing")}, "the files folder \"" + runtime.filePath("missing") + "\" is no folder"},
+        {{"--files", file}, "the files folder \"" + file + "\" is no folder"},
+        {{"--files", files, "--language", "fr"}, "the files folder \"" + files + "\" has no language folder \"fr\""},
+        {{"--files", files, "--language", "German"}, "the files folder \"" + files + "\" has no language folder \"German\""},
+    };
+    for (const Case& c : cases) {
+        QProcess host;
+        host.start(QStringLiteral(TALVERA_HOST), QStringList{"--suffix", "refused"} + c.arguments);
+        ASSERT_TRUE(host.waitForFinished(5000)) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(host.exitCode(), 2) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(QString::fromUtf8(host.readAllStandardError()).section('\n', 0, 0), "talvera-host: " + c.message);
+    }
+    QProcess host;
+    host.start(QStringLiteral(TALVERA_HOST), {"--suffix", "accepted", "--files", files, "--language", "de"});
+    EXPECT_TRUE(host.waitForReadyRead(5000)) << "a host with both folders starts";
+    host.kill();
+    host.waitForFinished();
 }
 
 // A reply that no request claims stays pending; a later request with the same

@@ -1,7 +1,9 @@
 #include "hostserver.h"
 #include "platform/messagewindow.h"
+#include "platform/printabletext.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <csignal>
@@ -112,6 +114,14 @@ int main(int argc, char* argv[])
         if (QFileInfo(installed).isDir())
             settings.FilesFolder = QFileInfo(installed).canonicalFilePath();
     }
+    // A folder that is not there would leave every guest untranslated without a
+    // word (only --log shows the failed fetches); a typing error is told at once.
+    if (!settings.FilesFolder.isEmpty() && !QFileInfo(settings.FilesFolder).isDir())
+        return Fail(QStringLiteral("the files folder \"%1\" is no folder").arg(PrintableText(settings.FilesFolder)));
+    if (!settings.Language.isEmpty()
+        && (settings.FilesFolder.isEmpty() || !QFileInfo(QDir(settings.FilesFolder).filePath(settings.Language)).isDir()))
+        return Fail(QStringLiteral("the files folder \"%1\" has no language folder \"%2\"")
+                        .arg(PrintableText(settings.FilesFolder), PrintableText(settings.Language)));
     THostServer host(settings);
     try {
         host.CreateHiddenWindow();
