@@ -3,6 +3,8 @@
 #include "app/funccatalog.h"
 #include "platform/printabletext.h"
 
+#include <QRegularExpression>
+
 const char* const CommandLineUsage =
     "usage: quadrilo [options]\n"
     "  (no options)           open the simulation window\n"
@@ -13,6 +15,8 @@ const char* const CommandLineUsage =
     "    --width W            with slice width W (1..200, default 50)\n"
     "    --tab 1|2            showing the function chart (1, default) or the error chart (2)\n"
     "  --about-snapshot FILE.png  draw the About box as it shows at start-up and save it\n"
+    "    --scale S            with either picture: draw it S times as large, sharp (1 to 4,\n"
+    "                         such as 1.5 or 2; default 1), for print\n"
     "  --language-file FILE.itl   use this dictionary instead of the one beside the program\n"
     "  --host                 (with the window or a picture) run as a guest of the host named by\n"
     "                         /serverhandle=SUFFIX: register with it and take its dictionary\n"
@@ -27,6 +31,19 @@ bool ReadNumber(const QString& text, int low, int high, int& value)
     bool ok = false;
     const int number = text.trimmed().toInt(&ok);
     if (!ok || number < low || number > high)
+        return false;
+    value = number;
+    return true;
+}
+
+// A plain decimal number such as 2 or 1.5, within the picture scales.
+bool ReadScale(const QString& text, double& value)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,6})?$"));
+    if (!decimal.match(text).hasMatch())
+        return false;
+    const double number = text.toDouble();
+    if (!(number >= MinPictureScale && number <= MaxPictureScale))
         return false;
     value = number;
     return true;
@@ -118,6 +135,14 @@ TCommandLine ParseCommandLine(const QList<QByteArray>& rawArguments)
             ok = number(MinSliceWidth, MaxSliceWidth, result.Width, "a slice width");
         else if (option == QLatin1String("--tab"))
             ok = number(1, 2, result.Tab, "a tab number");
+        else if (option == QLatin1String("--scale")) {
+            ok = hasValue && ReadScale(value, result.Scale);
+            if (ok)
+                ++i;
+            else
+                return Failure(QStringLiteral("--scale needs a scale from 1 to 4, such as 1.5 or 2%1")
+                                   .arg(hasValue ? QStringLiteral(", not \"%1\"").arg(value) : QString()));
+        }
         else
             return Failure(QStringLiteral("unknown option \"%1\"").arg(PrintableText(rawArguments[i])));
         if (!ok)
@@ -127,6 +152,9 @@ TCommandLine ParseCommandLine(const QList<QByteArray>& rawArguments)
         || given.contains(QLatin1String("--tab"));
     if (snapshotOptions && result.Action != TCommandLine::Snapshot)
         return Failure(QStringLiteral("--function, --width and --tab go with --snapshot"));
+    const bool picture = result.Action == TCommandLine::Snapshot || result.Action == TCommandLine::AboutSnapshot;
+    if (given.contains(QLatin1String("--scale")) && !picture)
+        return Failure(QStringLiteral("--scale goes with --snapshot or --about-snapshot"));
     if (!result.LanguageFile.isEmpty() && (result.Action == TCommandLine::Table || result.Action == TCommandLine::Help))
         return Failure(QStringLiteral("--language-file goes with the window, --snapshot or --about-snapshot"));
     if (result.Host && (result.Action == TCommandLine::Table || result.Action == TCommandLine::Help))

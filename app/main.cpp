@@ -18,6 +18,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <clocale>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -57,13 +58,17 @@ void ReportLostOutputAsFailure()
     sigaction(SIGXFSZ, &action, nullptr);
 }
 
-bool SavePicture(const QImage& picture, const QByteArray& fileName, QTextStream& err)
+// A picture at a scale says so in its resolution, so that it prints at the
+// size of the picture at 100 %, only sharper.
+bool SavePicture(QImage image, double scale, const QByteArray& fileName, QTextStream& err)
 {
+    image.setDotsPerMeterX(qRound(image.dotsPerMeterX() * scale));
+    image.setDotsPerMeterY(qRound(image.dotsPerMeterY() * scale));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QString error = QStringLiteral("the picture cannot be encoded");
-    if (picture.save(&buffer, "PNG") && WriteFileAtomically(fileName, png, error))
+    if (image.save(&buffer, "PNG") && WriteFileAtomically(fileName, png, error))
         return true;
     err << "quadrilo: cannot write \"" << PrintableText(fileName) << "\": " << error << "\n";
     return false;
@@ -74,7 +79,7 @@ int Snapshot(TForm1& form, const TCommandLine& command, QTextStream& err)
     form.Preset(command.Function, command.Width);
     form.show();
     form.PageControl1->setCurrentIndex(command.Tab - 1);
-    return SavePicture(WindowPicture(form), command.SnapshotFile, err) ? 0 : Failed;
+    return SavePicture(WindowPicture(form), command.Scale, command.SnapshotFile, err) ? 0 : Failed;
 }
 
 int AboutSnapshot(TForm1& form, TFrmAbout& about, const TCommandLine& command, QTextStream& err)
@@ -82,7 +87,23 @@ int AboutSnapshot(TForm1& form, TFrmAbout& about, const TCommandLine& command, Q
     form.PrepareAboutBox();
     // The home-page label shows on every showing of the box.
     about.show();
-    return SavePicture(WindowPicture(about), command.SnapshotFile, err) ? 0 : Failed;
+    return SavePicture(WindowPicture(about), command.Scale, command.SnapshotFile, err) ? 0 : Failed;
+}
+
+// Pictures are drawn at exactly the scale asked for (100 % by default), whatever
+// scale the desktop's settings would give a window: the window system draws the
+// whole window, Qt's controls and the program's own alike, at that ratio.
+void UsePictureScale(double scale)
+{
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale, 'g', 17));
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+}
+
+bool ReadableFile(const QByteArray& path)
+{
+    struct stat info {};
+    return stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) && access(path.constData(), R_OK) == 0;
 }
 
 // A window system that cannot start makes Qt end the program with an abort;
@@ -127,6 +148,8 @@ int main(int argc, char* argv[])
     // Pictures need no display.
     if (!window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!window)
+        UsePictureScale(command.Scale);
     if (window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         err << "quadrilo: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); quadrilo --snapshot "
@@ -177,6 +200,11 @@ int main(int argc, char* argv[])
     }
     TFrmAbout about;
     form.SetAboutBox(&about);
+    if (!window && std::abs(form.devicePixelRatioF() - command.Scale) > 1e-9) {
+        err << "quadrilo: this window system draws at " << form.devicePixelRatioF() << " times, not at the scale "
+            << command.Scale << " asked for\n";
+        return Failed;
+    }
     if (command.Action == TCommandLine::Snapshot)
         return Snapshot(form, command, err);
     if (command.Action == TCommandLine::AboutSnapshot)

@@ -6,10 +6,9 @@
 #include "charting/scaleticks.h"
 #include "platform/errors.h"
 
-#include <QPainter>
 #include <algorithm>
 
-TAxisRuler::TAxisRuler(QWidget* parent) : QWidget(parent), surfaceCanvas_(&surface_)
+TAxisRuler::TAxisRuler(QWidget* parent) : TScaledControl(parent), surfaceCanvas_(&surface_)
 {
     // Painting stays locked until every default is in place.
     dateFormat_ = new TDTLabel(style_.DateFormat, this);
@@ -259,7 +258,16 @@ double TAxisRuler::TickValue(int n) const
     return n >= 1 && n <= NumTicks() ? tickList_[size_t(n - 1)] : 0;
 }
 
-void TAxisRuler::DrawScaleOf(TCanvas& canvas, int base)
+// The mapping onto the base line in device pixels: the ruler's own at 100 %.
+TScaleMapping TAxisRuler::DeviceMapping(const TScaleGeometry& device, const TPixelScale& scale) const
+{
+    if (scale.IsOne())
+        return mapping_;
+    const TScaleMapping scaled{mapping_.Factor * scale.Ratio(), mapping_.Offset * scale.Ratio()};
+    return ::RecalcMapping(device, style_.RangeLow, style_.RangeHigh, style_.Logarithmic, scaled);
+}
+
+void TAxisRuler::DrawScaleOf(TCanvas& canvas, const TScaleGeometry& device, int offsetX, int offsetY, int base)
 {
     canvas.Brush().Style = transparent_ ? bsClear : bsSolid;
     TScaleSettings scale{style_};
@@ -268,10 +276,10 @@ void TAxisRuler::DrawScaleOf(TCanvas& canvas, int base)
     tickList_ = layout.TickList();
 
     TScaleDrawing drawing;
-    drawing.Geometry = geometry_;
-    drawing.Mapping = mapping_;
-    drawing.OffsetX = &canvas == renderTarget_ ? renderOffsetX_ : 0;
-    drawing.OffsetY = &canvas == renderTarget_ ? renderOffsetY_ : 0;
+    drawing.Geometry = device;
+    drawing.Mapping = DeviceMapping(device, canvas.Scale());
+    drawing.OffsetX = offsetX;
+    drawing.OffsetY = offsetY;
     if (OnScaleTickDrawn)
         drawing.TickDrawn = [this](TCanvas& target, double value, int x, int y) {
             OnScaleTickDrawn(this, target, geometry_.ScaleType, value, x, y);
@@ -279,28 +287,31 @@ void TAxisRuler::DrawScaleOf(TCanvas& canvas, int base)
     DrawScale(canvas, style_, layout, drawing, base);
 }
 
+// Offsets in the canvas's device pixels.
 void TAxisRuler::DrawScaleAndBaseLine(TCanvas& canvas, int offsetX, int offsetY)
 {
-    const TScaleGeometry& g = geometry_;
+    const TScaleGeometry g = DeviceGeometry(geometry_, canvas.Scale());
     canvas.Pen() = TPen{style_.ColorScale, 1, psSolid, pmCopy};
     canvas.Font() = style_.Font;
+    const int bottom = offsetY + g.Height - g.MarginBottom - 1, top = offsetY + g.MarginTop;
+    const int left = offsetX + g.MarginLeft, right = offsetX + g.Width - g.MarginRight - 1;
     switch (g.ScaleType) {
-    case sctXB: DrawScaleOf(canvas, offsetY + g.Height - g.MarginBottom - 1); break;
-    case sctXT: DrawScaleOf(canvas, offsetY + g.MarginTop); break;
-    case sctYL: DrawScaleOf(canvas, offsetX + g.MarginLeft); break;
-    case sctYR: DrawScaleOf(canvas, offsetX + g.Width - g.MarginRight - 1); break;
+    case sctXB: DrawScaleOf(canvas, g, offsetX, offsetY, bottom); break;
+    case sctXT: DrawScaleOf(canvas, g, offsetX, offsetY, top); break;
+    case sctYL: DrawScaleOf(canvas, g, offsetX, offsetY, left); break;
+    case sctYR: DrawScaleOf(canvas, g, offsetX, offsetY, right); break;
     }
     if (!showBaseLine_)
         return;
     canvas.Pen() = TPen{style_.ColorScale, 1, psSolid, pmCopy};
     if (g.IsHorizontal()) {
-        const int y = offsetY + (g.ScaleType == sctXB ? g.Height - g.MarginBottom - 1 : g.MarginTop);
-        canvas.MoveTo(offsetX + g.MarginLeft, y);
-        canvas.LineTo(offsetX + g.Width - g.MarginRight - 1, y);
+        const int y = g.ScaleType == sctXB ? bottom : top;
+        canvas.MoveTo(left, y);
+        canvas.LineTo(right, y);
     } else {
-        const int x = offsetX + (g.ScaleType == sctYL ? g.MarginLeft : g.Width - g.MarginRight - 1);
-        canvas.MoveTo(x, offsetY + g.MarginTop);
-        canvas.LineTo(x, offsetY + g.Height - g.MarginBottom - 1);
+        const int x = g.ScaleType == sctYL ? left : right;
+        canvas.MoveTo(x, top);
+        canvas.LineTo(x, bottom);
     }
 }
 
@@ -310,13 +321,18 @@ void TAxisRuler::Paint()
         return;
     geometry_ = CurrentGeometry();
     const bool ownImage = renderTarget_ == nullptr;
-    if (ownImage && (surface_.width() != width() || surface_.height() != height())) {
-        surface_ = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_ARGB32_Premultiplied);
+    // A ruler draws at the scale of the canvas it draws on: its own, or its chart's.
+    const TPixelScale& scale = ownImage ? PixelScale() : renderTarget_->Scale();
+    const int w = scale.Px(width()), h = scale.Px(height());
+    if (ownImage && (surface_.width() != std::max(w, 1) || surface_.height() != std::max(h, 1))) {
+        surface_ = QImage(std::max(w, 1), std::max(h, 1), QImage::Format_ARGB32_Premultiplied);
         surfaceCanvas_.SetImage(&surface_);
     }
+    if (ownImage)
+        surfaceCanvas_.SetScale(scale);
     TCanvas& target = ownImage ? surfaceCanvas_ : *renderTarget_;
-    const int offsetX = ownImage ? 0 : renderOffsetX_;
-    const int offsetY = ownImage ? 0 : renderOffsetY_;
+    const int offsetX = ownImage ? 0 : scale.Px(renderOffsetX_);
+    const int offsetY = ownImage ? 0 : scale.Px(renderOffsetY_);
     target.Font() = style_.Font;
     if (OnBeforeScaleRendered)
         OnBeforeScaleRendered(this, target);
@@ -328,16 +344,17 @@ void TAxisRuler::Paint()
         if (OnAfterScaleRendered)
             OnAfterScaleRendered(this, target);
     } else {
-        opaqueImage_.SetSize(width(), height());
+        opaqueImage_.SetSize(w, h);
         TCanvas& canvas = opaqueImage_.Canvas();
+        canvas.SetScale(scale);
         canvas.Pen() = TPen{colorBackGnd_, 1, psSolid, pmCopy};
         canvas.Brush() = TBrush{colorBackGnd_, bsSolid};
-        canvas.Rectangle(0, 0, width(), height());
+        canvas.Rectangle(0, 0, w, h);
         DrawScaleAndBaseLine(canvas, 0, 0);
         if (OnAfterScaleRendered)
             OnAfterScaleRendered(this, canvas);
-        DrawFrame(canvas, frameStyle_, 0, 0, width() - 1, height() - 1, frame_.Highlight, clSilver,
-                  frame_.Shadow, FrameDarkColor(), FrameDarkColor());
+        DrawFrame(canvas, frameStyle_, 0, 0, scale.Px(width() - 1), scale.Px(height() - 1), frame_.Highlight,
+                  clSilver, frame_.Shadow, FrameDarkColor(), FrameDarkColor());
         target.Draw(offsetX, offsetY, opaqueImage_);
     }
     ++paintCount_;
@@ -345,8 +362,7 @@ void TAxisRuler::Paint()
         update();
 }
 
-void TAxisRuler::paintEvent(QPaintEvent*)
+void TAxisRuler::PixelScaleChanged()
 {
-    QPainter painter(this);
-    painter.drawImage(0, 0, surface_);
+    Redraw();
 }

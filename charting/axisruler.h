@@ -6,6 +6,7 @@
 #include "charting/scalemath.h"
 #include "platform/bitmap.h"
 #include "platform/graphicstypes.h"
+#include "platform/scaledcontrol.h"
 
 #include <QImage>
 #include <QWidget>
@@ -21,7 +22,7 @@ using DIdivaRenderedEvent = std::function<void(QObject* Sender, TCanvas& Canvas)
 // One axis as a control. The same class labels a picture on a form or, embedded
 // and given a render target, draws a chart's axes into the chart's image, so
 // both kinds of axis look alike.
-class TAxisRuler : public QWidget, public TAxisStyleProperties<TAxisRuler> {
+class TAxisRuler : public TScaledControl, public TAxisStyleProperties<TAxisRuler> {
     Q_OBJECT
     QLB_AXIS_CAPTION_PROPERTIES
     Q_PROPERTY(TColor ColorBackGnd READ ColorBackGnd WRITE SetColorBackGnd)
@@ -129,8 +130,9 @@ public:
     double TickValue(int n) const;
     const std::vector<double>& TickList() const { return tickList_; }
 
-    // Composes the ruler at once: into the render target, or into the ruler's own
-    // image, which the widget then shows.
+    // Composes the ruler at once: into the render target at that canvas's
+    // scale, or into the ruler's own image at the ruler's, which the widget
+    // then shows.
     void Paint();
     const QImage& Surface() const { return surface_; }
     int PaintCount() const { return paintCount_; }
@@ -140,14 +142,16 @@ public:
     DIdivaRenderedEvent OnAfterScaleRendered;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void PixelScaleChanged() override;
+    const QImage& Picture() const override { return surface_; }
 
 private:
     void RecalcMapping();
     void Redraw();
     void SetRangeEnd(double TAxisStyle::*end, double TAxisStyle::*otherEnd, double value);
-    void DrawScaleOf(TCanvas& canvas, int base);
+    TScaleMapping DeviceMapping(const TScaleGeometry& device, const TPixelScale& scale) const;
+    void DrawScaleOf(TCanvas& canvas, const TScaleGeometry& device, int offsetX, int offsetY, int base);
     void DrawScaleAndBaseLine(TCanvas& canvas, int offsetX, int offsetY);
     TScaleGeometry CurrentGeometry() const;
     template <class T> void Store(T& field, const T& value, bool recalculate);

@@ -18,16 +18,19 @@ void Stroke(TCanvas& canvas, TColor color, int x0, int y0, int x1, int y1)
 }
 
 // Line ends are exclusive, so every stroke runs one pixel past its last pixel.
+// A pixel is the canvas's dot d: at a scale the corners are where the corner
+// pixels begin, and the inner ring lies one dot inside.
 void DrawRings(TCanvas& canvas, const RingColors& colors, int left, int top, int right, int bottom)
 {
+    const int d = canvas.Scale().Dot();
     Stroke(canvas, colors[0], left, bottom, left, top);
-    Stroke(canvas, colors[0], left, top, right + 1, top);
-    Stroke(canvas, colors[1], right, top + 1, right, bottom);
-    Stroke(canvas, colors[1], right, bottom, left - 1, bottom);
-    Stroke(canvas, colors[2], left + 1, bottom - 1, left + 1, top + 1);
-    Stroke(canvas, colors[2], left + 1, top + 1, right, top + 1);
-    Stroke(canvas, colors[3], right - 1, top + 2, right - 1, bottom - 1);
-    Stroke(canvas, colors[3], right - 1, bottom - 1, left, bottom - 1);
+    Stroke(canvas, colors[0], left, top, right + d, top);
+    Stroke(canvas, colors[1], right, top + d, right, bottom);
+    Stroke(canvas, colors[1], right, bottom, left - d, bottom);
+    Stroke(canvas, colors[2], left + d, bottom - d, left + d, top + d);
+    Stroke(canvas, colors[2], left + d, top + d, right, top + d);
+    Stroke(canvas, colors[3], right - d, top + 2 * d, right - d, bottom - d);
+    Stroke(canvas, colors[3], right - d, bottom - d, left, bottom - d);
 }
 
 } // namespace

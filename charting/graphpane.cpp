@@ -4,7 +4,6 @@
 #include "charting/chartaccessibility.h"
 #include "platform/imagefile.h"
 
-#include <QPainter>
 
 namespace {
 
@@ -15,8 +14,9 @@ constexpr std::array<TColor, 16> LayerColors = {clBlack, clMaroon, clGreen,  clO
 
 } // namespace
 
-TCustomGraphPane::TCustomGraphPane(QWidget* parent) : QWidget(parent)
+TCustomGraphPane::TCustomGraphPane(QWidget* parent) : TScaledControl(parent)
 {
+    UseScaleOnCanvases();
     classVisible_.fill(true);
     layerVisible_.fill(true);
     for (int n = 1; n <= CrossHairCount; ++n) {
@@ -198,20 +198,40 @@ QSize TCustomGraphPane::DataAreaSize() const
     return {std::max(DataRight() - marginLeft_ + 1, 0), std::max(DataBottom() - marginTop_ + 1, 0)};
 }
 
-void TCustomGraphPane::ResizeDataBitmap()
+// The device pixels of the layout's data area: where its first pixel begins up
+// to where the pixel after its last begins.
+TRect TCustomGraphPane::DeviceDataArea() const
 {
     const QSize size = DataAreaSize();
-    if (size.width() == dataBitmap_.Width() && size.height() == dataBitmap_.Height())
+    return {Px(marginLeft_), Px(marginTop_), Px(marginLeft_ + size.width()), Px(marginTop_ + size.height())};
+}
+
+void TCustomGraphPane::ResizeDataBitmap()
+{
+    const TRect area = DeviceDataArea();
+    if (area.Width() == dataBitmap_.Width() && area.Height() == dataBitmap_.Height())
         return;
     // A new size starts white, as the data area's picture until the next paint.
-    dataBitmap_.SetSize(size.width(), size.height());
+    dataBitmap_.SetSize(area.Width(), area.Height());
     dataBitmapCurrent_ = true;
 }
 
-void TCustomGraphPane::paintEvent(QPaintEvent*)
+void TCustomGraphPane::UseScaleOnCanvases()
 {
-    QPainter painter(this);
-    painter.drawImage(0, 0, controlBitmap_.Image());
+    for (TCanvas* canvas : {&controlBitmap_.Canvas(), &dataBitmap_.Canvas(), &dataViewCanvas_})
+        canvas->SetScale(PixelScale());
+}
+
+// The whole picture is composed anew, at the new size in device pixels, even
+// without AutoRedraw: a picture at the old scale does not fit the control.
+void TCustomGraphPane::PixelScaleChanged()
+{
+    UseScaleOnCanvases();
+    frameStale_ = true;
+    pictureScaleStale_ = true;
+    ResizeDataBitmap();
+    CalcScaleFactors();
+    Paint();
 }
 
 void TCustomGraphPane::showEvent(QShowEvent*)

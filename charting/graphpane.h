@@ -10,6 +10,7 @@
 #include "charting/qlbtypes.h"
 #include "charting/textlabel.h"
 #include "platform/bitmap.h"
+#include "platform/scaledcontrol.h"
 
 #include <QWidget>
 #include <array>
@@ -35,7 +36,9 @@ using TTextLabelMoveEvent = std::function<void(QObject* Sender, int WhichTextLab
 
 // The chart control: a display list of drawing commands in world coordinates,
 // replayed through the per-layer mappings of 16 layers whenever it paints.
-class TCustomGraphPane : public QWidget {
+// Its interface (margins, sizes, mouse positions, WorldToPixel) is in the
+// layout's pixels; it composes its picture in device pixels at its PixelScale().
+class TCustomGraphPane : public TScaledControl {
     Q_OBJECT
 
 public:
@@ -114,7 +117,8 @@ public:
     TCrossHair* CrossHair(int index) const { return crossHairs_[size_t(index - 1)]; }
     TTextLabel* TextLabel(int index) const { return textLabels_[size_t(index - 1)]; }
 
-    // Coordinates and ranges.
+    // Coordinates and ranges (in the layout's pixels; the picture's device
+    // pixels have mappings of their own, computed with these).
     virtual void CalcScaleFactors();
     TPoint WorldToPixel(int Layer, double X, double Y) const { return transforms_.WorldToPixel(Layer, X, Y); }
     TWorldPoint PixelToWorld(int Layer, int px, int py) const { return transforms_.PixelToWorld(Layer, px, py); }
@@ -233,6 +237,8 @@ public:
     // hidden, loading, or painting is suppressed.
     virtual void Paint();
     int PaintCount() const { return paintCount_; }
+    // The composed picture, in device pixels; the render events' canvases and
+    // OnPolylineDrawn's points are in device pixels too.
     const TBitmap& ControlBitmap() const { return controlBitmap_; }
     // Both ends of the data area are inside it, hence the + 1; empty, not
     // negative, when the margins fill the control.
@@ -241,8 +247,9 @@ public:
     QImage DataAreaPicture();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void PixelScaleChanged() override;
+    const QImage& Picture() const override { return controlBitmap_.Image(); }
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -282,7 +289,16 @@ private:
     void DrawZoomWindow();
     void DragCrossHair(int x, int y, bool starting);
     void DragTextLabel(int x, int y, bool starting);
-    TPoint TextLabelAnchor(const TTextLabel& label) const;
+    // Where a label stands, in the layout's pixels or in device pixels.
+    TPoint TextLabelAnchor(const TTextLabel& label, bool device) const;
+    int Px(int value) const { return PixelScale().Px(value); }
+    // The data area in device pixels of the control, right and bottom exclusive.
+    TRect DeviceDataArea() const;
+    const TLayerTransforms& DeviceTransforms() const
+    {
+        return PixelScale().IsOne() ? transforms_ : deviceTransforms_;
+    }
+    TPoint WorldToDevice(int layer, double x, double y) const { return DeviceTransforms().WorldToPixel(layer, x, y); }
     void UpdateCursor(int x, int y);
     void Append(TGraphItem::Kind kind, double x1, double y1, double x2, double y2);
     void LeaveDataOwner();
@@ -304,6 +320,7 @@ private:
     void RedrawCrossHairs();
     void ForwardTickEvents(TAxisRuler* ruler);
     void ResizeDataBitmap();
+    void UseScaleOnCanvases();
     void SetMargin(int& margin, int value);
     void AfterGeometryChange();
     QSize MinimumChartSize() const;
@@ -365,7 +382,11 @@ private:
     bool backgroundPending_ = false;
     // A crosshair moved while the chart was out of sight.
     bool crossHairsPending_ = false;
+    // The picture is of an earlier scale until the next full paint.
+    bool pictureScaleStale_ = false;
     TLayerTransforms transforms_;
+    // The same mappings onto the picture's device pixels, while the scale is not 1.
+    TLayerTransforms deviceTransforms_;
     double aspectX_ = 1, aspectY_ = 1;
 
     int marginLeft_ = 50, marginRight_ = 10, marginTop_ = 16, marginBottom_ = 32;

@@ -19,16 +19,25 @@ void TCustomGraphPane::BackgroundStep(TCanvas& canvas)
             background_->ClearName();
             return;
         }
+        // An image pixel is a pixel of the layout: at a scale it is enlarged.
+        const TPixelScale& scale = PixelScale();
+        auto drawAt = [&](int x, int y) {
+            if (scale.IsOne())
+                canvas.Draw(x, y, image);
+            else
+                canvas.StretchDraw(scale.Px(TRect{x, y, x + image.width(), y + image.height()}), image);
+        };
+        const QSize area = DataAreaSize();
         switch (background_->FillMode()) {
         case bfSimple:
             canvas.Rectangle(0, 0, w, h);
-            canvas.Draw(0, 0, image);
+            drawAt(0, 0);
             break;
         case bfStretch: canvas.StretchDraw({0, 0, w, h}, image); break;
         case bfTile:
-            for (int row = 0; row < (h - 1) / image.height() + 1; ++row)
-                for (int column = 0; column < (w - 1) / image.width() + 1; ++column)
-                    canvas.Draw(column * image.width(), row * image.height(), image);
+            for (int row = 0; row < (area.height() - 1) / image.height() + 1; ++row)
+                for (int column = 0; column < (area.width() - 1) / image.width() + 1; ++column)
+                    drawAt(column * image.width(), row * image.height());
             break;
         }
         return;
@@ -37,10 +46,10 @@ void TCustomGraphPane::BackgroundStep(TCanvas& canvas)
     const TBGAreaMode mode = background_->AreaMode();
     if (mode == bamNone)
         return;
-    const TPoint topLeft = Clamped(WorldToPixel(1, background_->AreaLeft(), background_->AreaTop()));
-    const TPoint bottomRight = Clamped(WorldToPixel(1, background_->AreaRight(), background_->AreaBottom()));
-    const int left = topLeft.X - marginLeft_, top = topLeft.Y - marginTop_;
-    const int right = bottomRight.X - marginLeft_, bottom = bottomRight.Y - marginTop_;
+    const TPoint topLeft = Clamped(WorldToDevice(1, background_->AreaLeft(), background_->AreaTop()));
+    const TPoint bottomRight = Clamped(WorldToDevice(1, background_->AreaRight(), background_->AreaBottom()));
+    const int left = topLeft.X - Px(marginLeft_), top = topLeft.Y - Px(marginTop_);
+    const int right = bottomRight.X - Px(marginLeft_), bottom = bottomRight.Y - Px(marginTop_);
     canvas.Pen().Color = background_->AreaColor();
     canvas.Brush().Color = background_->AreaColor();
     switch (mode) {
@@ -71,10 +80,11 @@ void TCustomGraphPane::DrawGrid(TCanvas& canvas)
     const double xHigh = std::max(xScale->RangeLow(), xScale->RangeHigh());
     const double yLow = std::min(yScale->RangeLow(), yScale->RangeHigh());
     const double yHigh = std::max(yScale->RangeLow(), yScale->RangeHigh());
+    const int originX = Px(marginLeft_), originY = Px(marginTop_);
     auto line = [&](double x0, double y0, double x1, double y1) {
-        const TPoint from = Clamped(WorldToPixel(layer, x0, y0)), to = Clamped(WorldToPixel(layer, x1, y1));
-        canvas.MoveTo(from.X - marginLeft_, from.Y - marginTop_);
-        canvas.LineTo(to.X - marginLeft_, to.Y - marginTop_);
+        const TPoint from = Clamped(WorldToDevice(layer, x0, y0)), to = Clamped(WorldToDevice(layer, x1, y1));
+        canvas.MoveTo(from.X - originX, from.Y - originY);
+        canvas.LineTo(to.X - originX, to.Y - originY);
     };
     if (gridStyle_ == gsPoints) {
         int points = 0; // at most 1000 points in all
@@ -82,8 +92,8 @@ void TCustomGraphPane::DrawGrid(TCanvas& canvas)
             for (double y : ys) {
                 if (++points > 1000)
                     break;
-                const TPoint p = Clamped(WorldToPixel(layer, x, y));
-                canvas.SetPixels(p.X - marginLeft_, p.Y - marginTop_, gridColor_);
+                const TPoint p = Clamped(WorldToDevice(layer, x, y));
+                canvas.SetDot(p.X - originX, p.Y - originY, gridColor_);
             }
     }
     if (gridStyle_ == gsVertLines || gridStyle_ == gsVertDotLines || gridStyle_ == gsLines || gridStyle_ == gsDotLines)

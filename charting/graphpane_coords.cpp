@@ -12,6 +12,12 @@ void TCustomGraphPane::CalcScaleFactors()
     const TDataArea area{marginLeft_, marginTop_, DataRight(), DataBottom(), width(), height()};
     for (int n = 1; n <= LayerCount; ++n)
         transforms_.Calc(n, area, ScaleX(n)->Style(), ScaleY(n)->Style());
+    if (PixelScale().IsOne())
+        return;
+    // The picture's mappings put each range end where its pixel begins.
+    const TDataArea device{Px(marginLeft_), Px(marginTop_), Px(DataRight()), Px(DataBottom()), Px(width()), Px(height())};
+    for (int n = 1; n <= LayerCount; ++n)
+        deviceTransforms_.Calc(n, device, ScaleX(n)->Style(), ScaleY(n)->Style());
 }
 
 void TCustomGraphPane::SetRange(int Layer, double XLow, double YLow, double XHigh, double YHigh)

@@ -14,21 +14,28 @@ void TCustomGraphPane::DrawTextLabels(TCanvas& canvas)
     }
 }
 
-// Where a label stands: world coordinates on its attached axes, pixels on the
-// others. Far-off positions are held where pixel arithmetic cannot overflow.
-TPoint TCustomGraphPane::TextLabelAnchor(const TTextLabel& label) const
+// Where a label stands: world coordinates on its attached axes, pixels of the
+// layout on the others. Far-off positions are held where pixel arithmetic
+// cannot overflow.
+TPoint TCustomGraphPane::TextLabelAnchor(const TTextLabel& label, bool device) const
 {
-    const TPoint world = WorldToPixel(label.Layer(), label.PosX(), label.PosY());
+    const TPoint world = device ? WorldToDevice(label.Layer(), label.PosX(), label.PosY())
+                                : WorldToPixel(label.Layer(), label.PosX(), label.PosY());
+    auto pixel = [&](double position) {
+        const int p = std::clamp(RoundPixel(position), -ChartPixelLimit, ChartPixelLimit);
+        return device ? Px(p) : p;
+    };
     const TTxtLblAttachMode attach = label.AttachToData();
-    return Clamped({attach == tlamXOnly || attach == tlamBoth ? world.X : RoundPixel(label.PosX()),
-                    attach == tlamYOnly || attach == tlamBoth ? world.Y : RoundPixel(label.PosY())});
+    return Clamped({attach == tlamXOnly || attach == tlamBoth ? world.X : pixel(label.PosX()),
+                    attach == tlamYOnly || attach == tlamBoth ? world.Y : pixel(label.PosY())});
 }
 
+// In device pixels; the box's margins and the shadow's offset are the layout's.
 void TCustomGraphPane::DrawTextLabel(TCanvas& canvas, const TTextLabel& label)
 {
-    const TPoint anchor = TextLabelAnchor(label);
-    int px = anchor.X - marginLeft_;
-    int py = anchor.Y - marginTop_;
+    const TPoint anchor = TextLabelAnchor(label, true);
+    int px = anchor.X - Px(marginLeft_);
+    int py = anchor.Y - Px(marginTop_);
 
     canvas.Font() = label.Font();
     canvas.Pen() = TPen{label.ColorBorder(), 1, psSolid, pmCopy};
@@ -48,7 +55,8 @@ void TCustomGraphPane::DrawTextLabel(TCanvas& canvas, const TTextLabel& label)
         py += h / 2;
     px = AlignedLeft(px, w, label.Alignment());
 
-    const TRect box{px - 4, py - n * h - 2, px + w + 4, py + 2};
+    const int across = Px(4), down = Px(2);
+    const TRect box{px - across, py - n * h - down, px + w + across, py + down};
     auto fillBox = [&](TColor color, TRect rect) {
         canvas.Pen().Color = color;
         canvas.Brush() = TBrush{color, bsSolid};
@@ -67,11 +75,14 @@ void TCustomGraphPane::DrawTextLabel(TCanvas& canvas, const TTextLabel& label)
         }
         break;
     case tlBox: canvas.Rectangle(box); break;
-    case tlShadow:
-        fillBox(label.ColorShadow(), {box.Left + label.ShadowDx(), box.Top + label.ShadowDy(),
-                                      box.Right + label.ShadowDx(), box.Bottom + label.ShadowDy()});
+    case tlShadow: {
+        // Held where the box's arithmetic cannot overflow.
+        const int dx = Px(std::clamp(label.ShadowDx(), -ChartPixelLimit, ChartPixelLimit));
+        const int dy = Px(std::clamp(label.ShadowDy(), -ChartPixelLimit, ChartPixelLimit));
+        fillBox(label.ColorShadow(), {box.Left + dx, box.Top + dy, box.Right + dx, box.Bottom + dy});
         canvas.Rectangle(box);
         break;
+    }
     default: break;
     }
     for (int k = 0; k < n; ++k) {

@@ -142,7 +142,7 @@ void TCustomGraphPane::DrawZoomWindow()
     canvas.Pen() = TPen{clWhite, 1, psSolid, pmXor};
     canvas.Brush().Style = bsClear;
     const QRect window = ZoomWindow();
-    canvas.Rectangle(window.left(), window.top(), window.right() + 1, window.bottom() + 1);
+    canvas.Rectangle(Px(window.left()), Px(window.top()), Px(window.right() + 1), Px(window.bottom() + 1));
     canvas.Pen() = pen;
     canvas.Brush() = brush;
     update(window.adjusted(0, 0, 1, 1));
@@ -227,7 +227,7 @@ void TCustomGraphPane::DragTextLabel(int x, int y, bool starting)
             const TTextLabel& label = *TextLabel(i);
             if (label.Mode() == tlOff || !label.Visible())
                 continue;
-            const TPoint p = TextLabelAnchor(label);
+            const TPoint p = TextLabelAnchor(label, false);
             const double distance = double(p.X - x) * (p.X - x) + double(p.Y - y) * (p.Y - y);
             if (distance < best)
                 best = distance, drag_.Index = i;

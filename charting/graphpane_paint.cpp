@@ -26,7 +26,7 @@ void TCustomGraphPane::Paint()
     DataStep(canvas);
     backgroundPending_ = false;
     if (!direct) {
-        controlBitmap_.Canvas().Draw(marginLeft_, marginTop_, dataBitmap_);
+        controlBitmap_.Canvas().Draw(Px(marginLeft_), Px(marginTop_), dataBitmap_);
         dataBitmapCurrent_ = true;
     } else if (AnyCrossHairOn()) {
         // The crosshair's fast redraw puts this picture back under it.
@@ -38,6 +38,7 @@ void TCustomGraphPane::Paint()
     }
     CrossHairStep();
     crossHairsPending_ = false;
+    pictureScaleStale_ = false;
     // A zoom window being dragged stays over the new picture.
     if (drag_.Window)
         DrawZoomWindow();
@@ -51,11 +52,11 @@ void TCustomGraphPane::Paint()
 // of a view would go on showing the control's pixels as they change.
 bool TCustomGraphPane::AttachDataView()
 {
-    const QSize size = DataAreaSize();
-    const bool inside = marginLeft_ >= 0 && marginTop_ >= 0 && !size.isEmpty()
-        && marginLeft_ + size.width() <= controlBitmap_.Width() && marginTop_ + size.height() <= controlBitmap_.Height();
+    const TRect area = DeviceDataArea();
+    const bool inside = area.Left >= 0 && area.Top >= 0 && area.Width() > 0 && area.Height() > 0
+        && area.Right <= controlBitmap_.Width() && area.Bottom <= controlBitmap_.Height();
     const bool direct = inside && !OnBeforeRenderData && !OnDataRendered;
-    dataView_ = direct ? controlBitmap_.AreaView(marginLeft_, marginTop_, size.width(), size.height()) : QImage();
+    dataView_ = direct ? controlBitmap_.AreaView(area.Left, area.Top, area.Width(), area.Height()) : QImage();
     return direct;
 }
 
@@ -75,7 +76,7 @@ void TCustomGraphPane::SyncDataBitmap()
     // the picture, with at most a zoom window over it, taken off while copying.
     if (drag_.Window)
         DrawZoomWindow();
-    dataBitmap_.Canvas().Draw(-marginLeft_, -marginTop_, controlBitmap_.Image());
+    dataBitmap_.Canvas().Draw(-Px(marginLeft_), -Px(marginTop_), controlBitmap_.Image());
     if (drag_.Window)
         DrawZoomWindow();
     dataBitmapCurrent_ = true;
@@ -100,20 +101,23 @@ uint64_t TCustomGraphPane::RulerRevisions() const
 // A drawing handler may draw something new each time, so with one the frame is always drawn.
 bool TCustomGraphPane::FrameNeedsDrawing() const
 {
-    return frameStale_ || controlBitmap_.Width() != width() || controlBitmap_.Height() != height()
-        || RulerRevisions() != frameRulerRevisions_ || OnScalesRendered || OnScaleTickDrawn;
+    return frameStale_ || controlBitmap_.Image().size() != DeviceSize() || RulerRevisions() != frameRulerRevisions_
+        || OnScalesRendered || OnScaleTickDrawn;
 }
 
+// Everything here is drawn in device pixels: the layout's positions go through Px.
 void TCustomGraphPane::FrameStep()
 {
-    const int w = width(), h = height();
+    const QSize size = DeviceSize();
+    const int w = size.width(), h = size.height();
     controlBitmap_.SetSize(w, h);
     TCanvas& canvas = controlBitmap_.Canvas();
     canvas.Pen() = TPen{windColor_, 1, psSolid, pmCopy};
     canvas.Brush() = TBrush{windColor_, bsSolid};
     // The whole control in WindColor; the data area is left out, since the
     // data-area bitmap is copied over it later in every paint.
-    const int left = marginLeft_, top = marginTop_, right = DataRight() + 1, bottom = DataBottom() + 1;
+    const TRect area = DeviceDataArea();
+    const int left = area.Left, top = area.Top, right = area.Right, bottom = area.Bottom;
     canvas.FillRect({0, 0, w, top});
     canvas.FillRect({0, bottom, w, h});
     canvas.FillRect({0, top, left, bottom});
@@ -133,19 +137,22 @@ void TCustomGraphPane::FrameStep()
 void TCustomGraphPane::DrawShadow(TCanvas& canvas)
 {
     const int w = width(), h = height(), sw = shadowWidth_;
+    const TPixelScale& scale = PixelScale();
     canvas.Brush() = TBrush{shadowBakColor_, bsSolid};
-    canvas.FillRect({w - sw, 0, w, sw});
-    canvas.FillRect({0, h - sw, sw, h});
+    canvas.FillRect(scale.Px(TRect{w - sw, 0, w, sw}));
+    canvas.FillRect(scale.Px(TRect{0, h - sw, sw, h}));
     canvas.Brush().Color = shadowColor_;
     const bool flying = shadowStyle_ == ssFlying;
     canvas.Pen().Color = flying ? shadowColor_ : clBlack;
     const int e = flying ? sw - 1 : 0;
-    const TPoint bottomBand[] = {{e, h - sw}, {sw - 1, h - 1}, {w - 1, h - 1}, {w - sw, h - sw}};
-    const TPoint rightBand[] = {{w - sw, h - sw}, {w - 1, h - 1}, {w - 1, sw - 1}, {w - sw, e}};
+    const TPoint bottomBand[] = {scale.Px(TPoint{e, h - sw}), scale.Px(TPoint{sw - 1, h - 1}),
+                                 scale.Px(TPoint{w - 1, h - 1}), scale.Px(TPoint{w - sw, h - sw})};
+    const TPoint rightBand[] = {scale.Px(TPoint{w - sw, h - sw}), scale.Px(TPoint{w - 1, h - 1}),
+                                scale.Px(TPoint{w - 1, sw - 1}), scale.Px(TPoint{w - sw, e})};
     canvas.Polygon(bottomBand);
     canvas.Polygon(rightBand);
     canvas.Pen().Color = clBlack;
-    canvas.OutlineBox(0, 0, w - sw, h - sw);
+    canvas.OutlineBox(0, 0, Px(w - sw), Px(h - sw));
 }
 
 void TCustomGraphPane::DrawCaption(TCanvas& canvas)
@@ -174,14 +181,15 @@ void TCustomGraphPane::DrawCaption(TCanvas& canvas)
     canvas.Pen() = TPen{chartFrameColor_, 1, psSolid, pmCopy};
     canvas.Brush().Style = bsClear;
     canvas.Font() = font_;
-    canvas.TextOut(AlignedLeft(x, canvas.TextWidth(caption_), captionAlignment_), y, caption_);
+    canvas.TextOut(AlignedLeft(Px(x), canvas.TextWidth(caption_), captionAlignment_), Px(y), caption_);
 }
 
 void TCustomGraphPane::DataStep(TCanvas& canvas)
 {
+    const TRect area = DeviceDataArea();
     if (OnBeforeRenderData) {
         const TColor pen = canvas.Pen().Color, brush = canvas.Brush().Color;
-        OnBeforeRenderData(this, canvas, marginTop_, marginLeft_);
+        OnBeforeRenderData(this, canvas, area.Top, area.Left);
         canvas.Pen().Color = pen;
         canvas.Brush().Color = brush;
     }
@@ -190,14 +198,16 @@ void TCustomGraphPane::DataStep(TCanvas& canvas)
     ReplayItems(canvas);
     DrawTextLabels(canvas);
     if (OnDataRendered)
-        OnDataRendered(this, canvas, marginTop_, marginLeft_);
+        OnDataRendered(this, canvas, area.Top, area.Left);
+    // The frame's lines are one pixel of the layout wide, inside the data area.
+    const int d = canvas.Scale().Dot();
     canvas.Pen() = TPen{chartFrameColor_, 1, psSolid, pmCopy};
-    canvas.OutlineBox(0, 0, canvas.Width() - 1, canvas.Height() - 1);
+    canvas.OutlineBox(0, 0, canvas.Width() - d, canvas.Height() - d);
 }
 
 void TCustomGraphPane::ReplayItems(TCanvas& canvas)
 {
-    TItemReplay replay(transforms_, {marginLeft_, marginTop_});
+    TItemReplay replay(DeviceTransforms(), {Px(marginLeft_), Px(marginTop_)});
     replay.StartColor = chartColor_;
     replay.StartWidth = lineWidth_;
     replay.ClassVisible = &classVisible_;
@@ -221,22 +231,24 @@ void TCustomGraphPane::CrossHairStep()
     // The gaps of a dashed crosshair show the chart beneath.
     canvas.Brush().Style = bsClear;
     const int right = DataRight(), bottom = DataBottom();
+    // At a scale the frame's lines are a dot wide: a crosshair keeps off them too.
+    const int d = canvas.Scale().Dot() - 1;
     for (const TCrossHair* crossHair : crossHairs_) {
         if (crossHair->Mode() == chOff)
             continue;
-        const TPoint c = WorldToPixel(crossHair->Layer(), crossHair->PosX(), crossHair->PosY());
+        const TPoint c = WorldToDevice(crossHair->Layer(), crossHair->PosX(), crossHair->PosY());
         canvas.Pen() = TPen{crossHair->Color(), crossHair->LineWid(), crossHair->LineType(), pmCopy};
         const int k = crossHair->LineWid() / 2;
         // Kept off the frame line: the fast redraw erases a crosshair by copying
         // the data area back, which covers nothing outside it.
         const TCrossHMode mode = crossHair->Mode();
-        if ((mode == chHoriz || mode == chBoth) && marginTop_ + k < c.Y && c.Y < bottom - k) {
-            canvas.MoveTo(marginLeft_ + k + 1, c.Y);
-            canvas.LineTo(right - k, c.Y);
+        if ((mode == chHoriz || mode == chBoth) && Px(marginTop_ + k) + d < c.Y && c.Y < Px(bottom - k) - d) {
+            canvas.MoveTo(Px(marginLeft_ + k + 1), c.Y);
+            canvas.LineTo(Px(right - k), c.Y);
         }
-        if ((mode == chVert || mode == chBoth) && marginLeft_ + k < c.X && c.X < right - k) {
-            canvas.MoveTo(c.X, marginTop_ + k + 1);
-            canvas.LineTo(c.X, bottom - k);
+        if ((mode == chVert || mode == chBoth) && Px(marginLeft_ + k) + d < c.X && c.X < Px(right - k) - d) {
+            canvas.MoveTo(c.X, Px(marginTop_ + k + 1));
+            canvas.LineTo(c.X, Px(bottom - k));
         }
     }
     canvas.Pen() = savedPen;
@@ -264,12 +276,15 @@ void TCustomGraphPane::MoveCrossHairX(int Index, double X)
     RedrawCrossHairs();
 }
 
-// The data area as last painted, the crosshairs where they now are.
+// The data area as last painted, the crosshairs where they now are. A picture
+// from before a change of scale waits for the next full paint.
 void TCustomGraphPane::RedrawCrossHairs()
 {
-    crossHairsPending_ = false;
+    crossHairsPending_ = pictureScaleStale_;
+    if (crossHairsPending_)
+        return;
     SyncDataBitmap();
-    controlBitmap_.Canvas().Draw(marginLeft_, marginTop_, dataBitmap_);
+    controlBitmap_.Canvas().Draw(Px(marginLeft_), Px(marginTop_), dataBitmap_);
     CrossHairStep();
     if (drag_.Window)
         DrawZoomWindow();

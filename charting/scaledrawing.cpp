@@ -20,21 +20,22 @@ int Inward(DIdivaType type)
 
 void DrawHorizontalLabel(TCanvas& canvas, const TScaleDrawing& d, const QString& text, int x, int base, int line)
 {
+    const TPixelScale& scale = canvas.Scale();
     const int width = canvas.TextWidth(text), height = canvas.TextHeight(text);
-    const int half = width / 2;
+    const int half = width / 2, edge = scale.Px(2), distance = scale.Px(LabelDistance);
     const int right = d.OffsetX + d.Geometry.Width;
-    int left = x - std::min(x - 2 - d.OffsetX, half);
-    if (x + half >= right - 2)
-        left = right - 2 * half - 2;
-    const int top = d.Geometry.ScaleType == sctXT ? base + LabelDistance + line * height
-                                                  : base - height - LabelDistance - line * height;
+    int left = x - std::min(x - edge - d.OffsetX, half);
+    if (x + half >= right - edge)
+        left = right - 2 * half - edge;
+    const int top = d.Geometry.ScaleType == sctXT ? base + distance + line * height
+                                                  : base - height - distance - line * height;
     canvas.TextOut(left, top, text);
 }
 
 void DrawVerticalLabel(TCanvas& canvas, const TScaleDrawing& d, const QString& text, int base, int top)
 {
-    const int left = d.Geometry.ScaleType == sctYL ? base + VerticalLabelDistance
-                                                   : base - VerticalLabelDistance - canvas.TextWidth(text);
+    const int distance = canvas.Scale().Px(VerticalLabelDistance);
+    const int left = d.Geometry.ScaleType == sctYL ? base + distance : base - distance - canvas.TextWidth(text);
     canvas.TextOut(left, top, text);
 }
 
@@ -44,7 +45,7 @@ void DrawTick(TCanvas& canvas, const TAxisStyle& style, const TScaleDrawing& d, 
     const int along = ValueToPixel(d.Mapping, tick.Value, style.Logarithmic, style.RangeLow, style.RangeHigh,
                                    d.Geometry.Width)
         + (horizontal ? d.OffsetX : d.OffsetY);
-    const int length = tick.Major ? (horizontal ? HorizontalMajorTick : VerticalMajorTick) : ShortTick;
+    const int length = canvas.Scale().Px(tick.Major ? (horizontal ? HorizontalMajorTick : VerticalMajorTick) : ShortTick);
     const int end = base + Inward(d.Geometry.ScaleType) * length;
     const int x = horizontal ? along : base, y = horizontal ? base : along;
     canvas.MoveTo(x, y);
@@ -71,13 +72,13 @@ void DrawMessage(TCanvas& canvas, const TScaleDrawing& d, const QStringList& lin
     if (g.IsHorizontal()) {
         const QString& text = lines.first();
         const int middle = d.OffsetX + g.MarginLeft + (g.Width - g.MarginLeft - g.MarginRight) / 2;
-        canvas.TextOut(middle - canvas.TextWidth(text) / 2, base + LabelDistance, text);
+        canvas.TextOut(middle - canvas.TextWidth(text) / 2, base + canvas.Scale().Px(LabelDistance), text);
         return;
     }
     const int middle = d.OffsetY + g.MarginTop + (g.Height - g.MarginTop - g.MarginBottom) / 2;
-    const int height = canvas.TextHeight(lines.first());
+    const int height = canvas.TextHeight(lines.first()), gap = canvas.Scale().Px(2);
     for (int i = 0; i < lines.size(); ++i) {
-        const int left = g.ScaleType == sctYL ? base + 2 : base - 2 - canvas.TextWidth(lines[i]);
+        const int left = g.ScaleType == sctYL ? base + gap : base - gap - canvas.TextWidth(lines[i]);
         canvas.TextOut(left, middle + (i - 1) * height, lines[i]);
     }
 }
@@ -87,7 +88,7 @@ void DrawCaption(TCanvas& canvas, const TAxisStyle& style, const TScaleDrawing& 
     if (style.Caption.isEmpty())
         return;
     const TScaleGeometry& g = d.Geometry;
-    int x = style.CaptionPosX, y = style.CaptionPosY;
+    int x = canvas.Scale().Px(style.CaptionPosX), y = canvas.Scale().Px(style.CaptionPosY);
     if (g.IsHorizontal()) {
         y += base;
         x += d.OffsetX;

@@ -9,7 +9,10 @@
 
 class TCanvas;
 
-// Where and how a laid-out scale is drawn, besides its style.
+// Where and how a laid-out scale is drawn, besides its style. Geometry, mapping
+// and offsets are in the canvas's device pixels (DeviceGeometry); the lengths
+// of ticks and the distances of labels are the classic ones, converted with the
+// canvas's scale.
 struct TScaleDrawing {
     TScaleGeometry Geometry;
     TScaleMapping Mapping;

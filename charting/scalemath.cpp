@@ -9,6 +9,20 @@
 #include <cmath>
 #include <limits>
 
+TScaleGeometry DeviceGeometry(const TScaleGeometry& g, const TPixelScale& scale)
+{
+    if (scale.IsOne())
+        return g;
+    TScaleGeometry device = g;
+    device.Width = scale.Px(g.Width);
+    device.Height = scale.Px(g.Height);
+    device.MarginLeft = scale.Px(g.MarginLeft);
+    device.MarginTop = scale.Px(g.MarginTop);
+    device.MarginRight = device.Width - 1 - scale.Px(g.Width - g.MarginRight - 1);
+    device.MarginBottom = device.Height - 1 - scale.Px(g.Height - g.MarginBottom - 1);
+    return device;
+}
+
 TScaleMapping RecalcMapping(const TScaleGeometry& g, double rangeLow, double rangeHigh, bool logarithmic,
                             const TScaleMapping& previous)
 {

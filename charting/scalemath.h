@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charting/qlbtypes.h"
+#include "platform/pixelscale.h"
 
 #include <QString>
 
@@ -20,6 +21,11 @@ struct TScaleGeometry {
     int MarginLeft = 0, MarginRight = 0, MarginTop = 0, MarginBottom = 0;
     bool IsHorizontal() const { return ScaleType == sctXB || ScaleType == sctXT; }
 };
+
+// The geometry in device pixels at a scale: the size and the margins s times
+// as large, the base line's first and last pixels where those pixels begin
+// (Px(MarginLeft) and Px(Width - MarginRight - 1), and so on).
+TScaleGeometry DeviceGeometry(const TScaleGeometry& geometry, const TPixelScale& scale);
 
 // The mapping for a range on an axis. A span of no pixels maps everything to the
 // middle; a logarithmic axis with a range end <= 0 keeps `previous`.

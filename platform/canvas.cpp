@@ -18,40 +18,52 @@
 
 namespace {
 
-// On/off run lengths of the classic 1-pixel pen styles.
-std::span<const int> DashPattern(TPenStyle style)
+bool Dashed(TPenStyle style)
 {
-    static constexpr std::array<int, 2> dash = {18, 6};
-    static constexpr std::array<int, 2> dot = {3, 3};
-    static constexpr std::array<int, 4> dashDot = {9, 6, 3, 6};
-    static constexpr std::array<int, 6> dashDotDot = {9, 3, 3, 3, 3, 3};
-    switch (style) {
-    case psDash: return dash;
-    case psDot: return dot;
-    case psDashDot: return dashDot;
-    case psDashDotDot: return dashDotDot;
-    default: return {};
-    }
+    return style == psDash || style == psDot || style == psDashDot || style == psDashDotDot;
 }
 
-int PatternLength(std::span<const int> pattern)
-{
-    int length = 0;
-    for (int run : pattern)
-        length += run;
-    return length;
-}
+// On/off run lengths of a 1-pixel pen style: the classic ones, s times as
+// long on a canvas at scale s.
+struct TDashPattern {
+    std::array<int, 6> Runs{};
+    size_t Count = 0;
+    int Length = 0;
 
-// Whether position `phase` of a dash pattern is in an "on" run.
-bool PatternOn(std::span<const int> pattern, int phase)
-{
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        if (phase < pattern[i])
-            return i % 2 == 0;
-        phase -= pattern[i];
+    TDashPattern(TPenStyle style, const TPixelScale& scale)
+    {
+        static constexpr std::array<int, 2> dash = {18, 6};
+        static constexpr std::array<int, 2> dot = {3, 3};
+        static constexpr std::array<int, 4> dashDot = {9, 6, 3, 6};
+        static constexpr std::array<int, 6> dashDotDot = {9, 3, 3, 3, 3, 3};
+        std::span<const int> classic;
+        switch (style) {
+        case psDash: classic = dash; break;
+        case psDot: classic = dot; break;
+        case psDashDot: classic = dashDot; break;
+        case psDashDotDot: classic = dashDotDot; break;
+        default: break;
+        }
+        Count = classic.size();
+        for (size_t i = 0; i < Count; ++i) {
+            Runs[i] = std::max(scale.Px(classic[i]), 1);
+            Length += Runs[i];
+        }
     }
-    return true;
-}
+
+    bool Empty() const { return Count == 0; }
+
+    // Whether position `phase` (0 .. Length - 1) is in an "on" run.
+    bool On(int phase) const
+    {
+        for (size_t i = 0; i < Count; ++i) {
+            if (phase < Runs[i])
+                return i % 2 == 0;
+            phase -= Runs[i];
+        }
+        return true;
+    }
+};
 
 QColor ToQColor(TColor color, bool xorMode)
 {
@@ -95,6 +107,15 @@ void TCanvas::SetImage(QImage* image)
     image_ = image;
 }
 
+void TCanvas::SetScale(const TPixelScale& scale)
+{
+    if (scale == scale_)
+        return;
+    scale_ = scale;
+    fontCaches_->count = 0;
+    fontCaches_->next = 0;
+}
+
 int TCanvas::Width() const
 {
     return image_ ? image_->width() : 0;
@@ -132,30 +153,71 @@ void TCanvas::LineTo(int x, int y)
 void TCanvas::ThinLine(int x0, int y0, int x1, int y1)
 {
     Raster raster(*image_);
-    const auto pattern = DashPattern(pen_.Style);
-    const int patternLength = PatternLength(pattern);
     const uint32_t penRgb = ColorToQRgb(pen_.Color);
-    if (patternLength == 0 && (x0 == x1 || y0 == y1)) {
+    const bool xorMode = pen_.Mode == pmXor;
+    const int dot = scale_.Dot();
+    if (!Dashed(pen_.Style) && (x0 == x1 || y0 == y1)) {
         // Solid axis-parallel lines (grids, guides, ticks) as spans; the end pixel left out.
-        const bool xorMode = pen_.Mode == pmXor;
+        if (dot == 1) {
+            if (y0 == y1)
+                raster.Span(x1 > x0 ? x0 : x1 + 1, x1 > x0 ? x1 : x0 + 1, y0, penRgb, xorMode);
+            else
+                raster.Column(x0, y1 > y0 ? y0 : y1 + 1, y1 > y0 ? y1 : y0 + 1, penRgb, xorMode);
+            return;
+        }
+        // One block: the squares from the start up to the end, which they leave out.
+        if (x0 == x1 && y0 == y1)
+            return;
+        auto along = [dot](int from, int to, int& low, int& high) {
+            low = to > from ? from : std::min(from, to + dot);
+            high = to > from ? std::max(to, from + dot) : from + dot;
+        };
+        int left = x0, right = x0 + dot, top = y0, bottom = y0 + dot;
         if (y0 == y1)
-            raster.Span(x1 > x0 ? x0 : x1 + 1, x1 > x0 ? x1 : x0 + 1, y0, penRgb, xorMode);
+            along(x0, x1, left, right);
         else
-            raster.Column(x0, y1 > y0 ? y0 : y1 + 1, y1 > y0 ? y1 : y0 + 1, penRgb, xorMode);
+            along(y0, y1, top, bottom);
+        raster.ClippedBlock(left, right, top, bottom, penRgb, xorMode);
         return;
     }
+    const TDashPattern pattern(pen_.Style, scale_);
     const uint32_t gapRgb = ColorToQRgb(brush_.Color);
     const bool paintGaps = brush_.Style == bsSolid;
-    const bool xorMode = pen_.Mode == pmXor;
-    WalkLine(x0, y0, x1, y1, raster.Width(), raster.Height(), 0, false, [&](int x, int y, int64_t i) {
-        if (patternLength == 0 || PatternOn(pattern, int((stylePhase_ + i) % patternLength)))
-            raster.Plot(x, y, penRgb, xorMode);
+    // XOR squares must not overlap, or they would cancel: each pixel is changed
+    // once, in the colour of the last square that covers it.
+    struct TXorPixel {
+        int X, Y;
+        uint32_t Rgb;
+    };
+    std::vector<TXorPixel> xorPixels;
+    auto plot = [&](int x, int y, uint32_t rgb) {
+        if (dot == 1)
+            raster.Plot(x, y, rgb, xorMode);
+        else if (!xorMode)
+            raster.ClippedBlock(x, x + dot, y, y + dot, rgb, false);
+        else
+            for (int dy = 0; dy < dot; ++dy)
+                for (int dx = 0; dx < dot; ++dx)
+                    xorPixels.push_back({x + dx, y + dy, rgb});
+    };
+    const TWalkEnd end = dot == 1 ? TWalkEnd::WithoutEnd() : TWalkEnd::SquaresUpTo(dot);
+    WalkLine(x0, y0, x1, y1, raster.Width(), raster.Height(), dot - 1, end, [&](int x, int y, int64_t i) {
+        if (pattern.Empty() || pattern.On(int((stylePhase_ + i) % pattern.Length)))
+            plot(x, y, penRgb);
         else if (paintGaps)
-            raster.Plot(x, y, gapRgb, xorMode);
+            plot(x, y, gapRgb);
     });
-    if (patternLength > 0) {
+    if (!xorPixels.empty())
+        std::stable_sort(xorPixels.begin(), xorPixels.end(),
+                         [](const TXorPixel& a, const TXorPixel& b) { return a.Y != b.Y ? a.Y < b.Y : a.X < b.X; });
+    for (size_t i = 0; i < xorPixels.size(); ++i) {
+        const TXorPixel& p = xorPixels[i];
+        if (i + 1 == xorPixels.size() || xorPixels[i + 1].X != p.X || xorPixels[i + 1].Y != p.Y)
+            raster.Plot(p.X, p.Y, p.Rgb, true);
+    }
+    if (!pattern.Empty()) {
         const int64_t length = std::max(std::abs(int64_t(x1) - x0), std::abs(int64_t(y1) - y0));
-        stylePhase_ = int((stylePhase_ + length) % patternLength);
+        stylePhase_ = int((stylePhase_ + length) % pattern.Length);
     }
 }
 
@@ -170,16 +232,17 @@ namespace {
 
 // The round dot a wide pen sets at every pixel of its lines: for each row
 // Low .. High around the pixel, the columns RowLow .. RowHigh (a square up to
-// 3 pixels).
+// 3 pixels). At a scale the dot is the 100 % dot enlarged: `width` device
+// pixels from `low`, square when the pen's own width is up to 3.
 struct TPenDot {
     static constexpr int MaxRows = 64;
 
-    explicit TPenDot(int width) : Low(-(width - 1) / 2), High(std::min(width / 2, -(width - 1) / 2 + MaxRows - 1))
+    TPenDot(int width, int low, bool square) : Low(low), High(std::min(low + width - 1, low + MaxRows - 1))
     {
-        const double radius = width / 2.0, centre = (-(width - 1) / 2 + width / 2) / 2.0;
+        const double radius = width / 2.0, centre = (Low + low + width - 1) / 2.0;
         for (int dy = Low; dy <= High; ++dy) {
             const double y = dy - centre;
-            const double half = width <= 3 ? radius : std::sqrt(std::max(0.0, radius * radius - y * y));
+            const double half = square ? radius : std::sqrt(std::max(0.0, radius * radius - y * y));
             RowLow[size_t(dy - Low)] = int(std::ceil(centre - half - 0.5 + 1e-9));
             RowHigh[size_t(dy - Low)] = int(std::floor(centre + half - 0.5 + 1e-9));
             Left = std::min(Left, RowLow[size_t(dy - Low)]);
@@ -225,13 +288,13 @@ void TCanvas::WideLine(std::span<const TPoint> points)
     if (pen_.Mode == pmXor) {
         QPainter painter(image_);
         BeginPainter(painter);
-        painter.setPen(QPen(ToQColor(pen_.Color, true), pen_.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(ToQColor(pen_.Color, true), PenWidth(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         for (size_t i = 1; i < points.size(); ++i)
             painter.drawLine(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y);
         return;
     }
     Raster raster(*image_);
-    const TPenDot dot(pen_.Width);
+    const TPenDot dot(PenWidth(), scale_.Px(-(pen_.Width - 1) / 2), pen_.Width <= 3);
     const uint32_t rgb = ColorToQRgb(pen_.Color);
     // One walk over the connected segments: a segment's first pixel is the
     // previous one's last, already set.
@@ -241,7 +304,7 @@ void TCanvas::WideLine(std::span<const TPoint> points)
         if (from == to)
             continue;
         const bool skipFirst = drawn;
-        WalkLine(from.X, from.Y, to.X, to.Y, raster.Width(), raster.Height(), pen_.Width, true,
+        WalkLine(from.X, from.Y, to.X, to.Y, raster.Width(), raster.Height(), dot.High - dot.Low + 1, TWalkEnd::WithEnd(),
                  [&](int x, int y, int64_t step) {
                      if (step > 0 || !skipFirst)
                          dot.Plot(raster, x, y, rgb);
@@ -338,7 +401,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
     const bool outline = pen_.Style != psClear;
     // A styled outline follows the line rules; a solid one is a ring of the pen's width.
     const bool styled = outline && pen_.Width <= 1 && pen_.Style != psSolid && pen_.Style != psInsideFrame;
-    const int ring = !outline ? 0 : styled ? 1 : std::max(pen_.Width, 1);
+    const int ring = !outline ? 0 : PenWidth();
     const bool fill = brush_.Style == bsSolid;
     const uint32_t penRgb = ColorToQRgb(pen_.Color), brushRgb = ColorToQRgb(brush_.Color);
     const int innerLeft = std::min(left + ring, right), innerRight = std::max(right - ring, innerLeft);
@@ -364,7 +427,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
     if (fill)
         block(innerLeft, innerRight, middleTop, middleBottom, brushRgb);
     if (styled)
-        OutlineBox(left, top, right - 1, bottom - 1);
+        OutlineBox(left, top, right - scale_.Dot(), bottom - scale_.Dot());
 }
 
 void TCanvas::OutlineBox(int left, int top, int right, int bottom)
@@ -396,12 +459,12 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
         return;
     const bool xorMode = pen_.Mode == pmXor;
     const bool outline = pen_.Style != psClear;
-    const auto pattern = DashPattern(pen_.Style);
+    const TDashPattern pattern(pen_.Style, scale_);
     // As with rectangles: a styled 1-pixel outline follows the dash pattern, a
     // solid one is a ring of the pen's width inside the box, and a clear pen
     // leaves the whole shape to the brush.
-    const bool styled = outline && pen_.Width <= 1 && !pattern.empty();
-    const int ring = !outline ? 0 : styled ? 1 : std::max(pen_.Width, 1);
+    const bool styled = outline && pen_.Width <= 1 && !pattern.Empty();
+    const int ring = !outline ? 0 : PenWidth();
     const bool fill = brush_.Style == bsSolid;
     const uint32_t penRgb = ColorToQRgb(pen_.Color), brushRgb = ColorToQRgb(brush_.Color);
     Raster raster(*image_);
@@ -443,9 +506,9 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
     const double centreX = (double(left) + right - 1) / 2, centreY = (double(top) + bottom - 1) / 2;
     auto angle = [&](const TPoint& p) { return std::atan2(centreY - p.Y, p.X - centreX); };
     std::sort(dashed.begin(), dashed.end(), [&](const TPoint& a, const TPoint& b) { return angle(a) < angle(b); });
-    const int patternLength = PatternLength(pattern);
+    // A ring `ring` pixels wide has as many pixels at each step round it.
     for (size_t i = 0; i < dashed.size(); ++i) {
-        if (PatternOn(pattern, int(i % size_t(patternLength))))
+        if (pattern.On(int(i / size_t(ring) % size_t(pattern.Length))))
             raster.Plot(dashed[i].X, dashed[i].Y, penRgb, xorMode);
         else if (fill)
             raster.Plot(dashed[i].X, dashed[i].Y, brushRgb, xorMode);
@@ -465,6 +528,17 @@ void TCanvas::SetPixels(int x, int y, TColor color)
         Raster(*image_).Plot(x, y, ColorToQRgb(color), false);
 }
 
+void TCanvas::SetDot(int x, int y, TColor color)
+{
+    if (!image_ || image_->isNull())
+        return;
+    Raster raster(*image_);
+    const int64_t dot = scale_.Dot();
+    // Far-off points cannot overflow the square's far corner.
+    if (x > -dot && y > -dot && x < raster.Width() && y < raster.Height())
+        raster.ClippedBlock(x, x + int(dot), y, y + int(dot), ColorToQRgb(color), false);
+}
+
 const TCanvas::FontCache& TCanvas::CurrentFont() const
 {
     FontCaches& caches = *fontCaches_;
@@ -479,7 +553,9 @@ const TCanvas::FontCache& TCanvas::CurrentFont() const
     caches.next = (slot + 1) % int(caches.entries.size());
     FontCache& entry = caches.entries[size_t(slot)];
     entry.key = font_;
-    entry.font = ToQFont(font_);
+    TFont device = font_;
+    device.Height = scale_.FontHeight(font_.Height);
+    entry.font = ToQFont(device);
     entry.metrics = QFontMetrics(entry.font);
     entry.masks = TextMasksOf(entry.font.key());
     return entry;

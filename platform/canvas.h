@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphicstypes.h"
+#include "platform/pixelscale.h"
 
 #include <memory>
 #include <span>
@@ -24,6 +25,23 @@ class TBitmap;
 //   same thing twice in XOR mode restores the picture.
 // - TextOut puts the top-left corner of the text box at (x, y); the box is
 //   painted in the brush colour first only when the brush is solid.
+// A canvas at a pixel scale s (a picture of a control at s times its size)
+// takes every coordinate in device pixels, but pen widths, dash patterns and
+// font heights as the layout gives them, and draws them s times as large:
+// - A pen `w` pixels wide draws round(s * w) device pixels wide (at least 1);
+//   its dot begins round(s * o) from the point, where o = -(w - 1) / 2 is where
+//   the pen's dot begins at 100 %. The 1-pixel pen's dot is the square of
+//   Scale().Dot() pixels whose top-left corner is the point: the device block
+//   of one layout pixel that begins there.
+// - A line of the 1-pixel pen sets that square at each step of the walk from
+//   its start and stops where the squares reach its end point, which they
+//   leave out (a line shorter than the square sets one square). At 100 % this
+//   is exactly the classic line without its end pixel. Wider pens set their
+//   dot at both ends, as at 100 %.
+// - Outlines of rectangles and ellipses are the pen's device width inside the
+//   box; dash runs are s times as long; fonts are set s times as high.
+// - TextWidth and TextHeight measure in device pixels; Pixels and SetPixels
+//   are single device pixels, SetDot the 1-pixel pen's square.
 class TCanvas {
 public:
     explicit TCanvas(QImage* image = nullptr);
@@ -32,6 +50,9 @@ public:
     TCanvas& operator=(const TCanvas&) = delete;
 
     void SetImage(QImage* image);
+    // Forgets the faces it has built, which belong to the old scale.
+    void SetScale(const TPixelScale& scale);
+    const TPixelScale& Scale() const { return scale_; }
     QImage* Image() const { return image_; }
     int Width() const;
     int Height() const;
@@ -67,6 +88,8 @@ public:
     // Off the image Pixels reads clNone and SetPixels does nothing.
     TColor Pixels(int x, int y) const;
     void SetPixels(int x, int y, TColor color);
+    // The square the 1-pixel pen sets at (x, y): one pixel at 100 %.
+    void SetDot(int x, int y, TColor color);
 
     void TextOut(int x, int y, const QString& text);
     // TextOut with every pixel outside `clip` left alone.
@@ -91,6 +114,8 @@ private:
     // Orders the corners; false when there is no image or the box is empty.
     bool PrepareBox(int& left, int& top, int& right, int& bottom) const;
     void ThinLine(int x0, int y0, int x1, int y1);
+    // The pen's width in device pixels.
+    int PenWidth() const { return pen_.Width > 1 ? scale_.LineWidth(pen_.Width) : scale_.Dot(); }
     // The connected segments through `points` with a pen wider than one pixel.
     void WideLine(std::span<const TPoint> points);
     void BeginPainter(QPainter& painter) const;
@@ -103,6 +128,7 @@ private:
     TFont font_;
     TPoint penPos_;
     int stylePhase_ = 0;
+    TPixelScale scale_;
     bool isPrinter_ = false;
     std::unique_ptr<FontCaches> fontCaches_;
 };

@@ -88,6 +88,12 @@ public:
         }
     }
 
+    // Pixels x0 .. x1 - 1 of rows y0 .. y1 - 1, clipped to the image.
+    void ClippedBlock(int x0, int x1, int y0, int y1, uint32_t rgb, bool xorMode)
+    {
+        Block(std::max(x0, 0), std::min(x1, width_), std::max(y0, 0), std::min(y1, height_), rgb, xorMode);
+    }
+
     // Pixels x0 .. x1 - 1 of row y.
     void Span(int x0, int x1, int y, uint32_t rgb, bool xorMode)
     {
@@ -112,13 +118,23 @@ private:
     int width_, height_;
 };
 
+// How far a walk goes: steps 0 .. major + EndSteps - 1, but at least the first.
+// WithEnd includes the end pixel, WithoutEnd leaves it out, and SquaresUpTo(d)
+// stops where squares of d pixels set at each step reach the end pixel.
+struct TWalkEnd {
+    int EndSteps;
+    static constexpr TWalkEnd WithEnd() { return {1}; }
+    static constexpr TWalkEnd WithoutEnd() { return {0}; }
+    static constexpr TWalkEnd SquaresUpTo(int size) { return {1 - size}; }
+};
+
 // Walks the pixels of the line from (x0, y0) to (x1, y1) (Bresenham, halves of
-// the minor coordinate rounded onward), the end pixel only when asked, calling
+// the minor coordinate rounded onward), as far as `end` says, calling
 // visit(x, y, step). Only the steps whose major coordinate lies within `margin`
 // of the image are walked, so the work is bounded by the image size whatever
-// the coordinates.
+// the coordinates. A line of no length visits nothing.
 template <class Visit>
-void WalkLine(int x0, int y0, int x1, int y1, int width, int height, int margin, bool withEnd, Visit&& visit)
+void WalkLine(int x0, int y0, int x1, int y1, int width, int height, int margin, TWalkEnd end, Visit&& visit)
 {
     const int64_t dx = std::abs(int64_t(x1) - x0);
     const int64_t dy = std::abs(int64_t(y1) - y0);
@@ -134,7 +150,7 @@ void WalkLine(int x0, int y0, int x1, int y1, int width, int height, int margin,
     const int64_t majorSize = xMajor ? width : height;
 
     // Steps i in [first, last) keep the major coordinate within the margin of the image.
-    int64_t first = 0, last = withEnd ? major + 1 : major;
+    int64_t first = 0, last = std::max<int64_t>(major + end.EndSteps, 1);
     if (stepMajor > 0) {
         first = std::max<int64_t>(first, -margin - majorStart);
         last = std::min<int64_t>(last, majorSize + margin - majorStart);

@@ -6,7 +6,6 @@
 #include "platform/win1252.h"
 #include "widgets/widgetaccessibility.h"
 
-#include <QPainter>
 #include <QTimer>
 #include <cstdlib>
 #include <vector>
@@ -26,16 +25,16 @@ void Polyline(TCanvas& canvas, TColor color, std::initializer_list<TPoint> point
     canvas.Polyline(std::span<const TPoint>(points.begin(), points.size()));
 }
 
-void Outline(TCanvas& canvas, TColor color, int left, int top, int right, int bottom)
+void Outline(TCanvas& canvas, TColor color, TPoint topLeft, TPoint bottomRight)
 {
     canvas.Pen().Color = color;
-    canvas.OutlineBox(left, top, right, bottom);
+    canvas.OutlineBox(topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y);
 }
 
 } // namespace
 
 TDotMatrix::TDotMatrix(QWidget* parent)
-    : QWidget(parent), dotFont_(std::make_unique<TDotFont>(BuiltInDotFont())), timer_(new QTimer(this))
+    : TScaledControl(parent), dotFont_(std::make_unique<TDotFont>(BuiltInDotFont())), timer_(new QTimer(this))
 {
     connect(timer_, &QTimer::timeout, this, [this] {
         // A failing event handler must not stop the display: report it and go on.
@@ -235,10 +234,7 @@ TDotMatrix::TGlyphColumns TDotMatrix::GlyphColumns(uint8_t code) const
 
 int TDotMatrix::TextWidthOf(const QString& text) const
 {
-    int columns = 0;
-    for (QChar character : text)
-        columns += GlyphColumns(CodeOf(character)).Advance();
-    return columns * Pitch();
+    return TextColumns(text) * Pitch();
 }
 
 void TDotMatrix::Recenter()
@@ -298,23 +294,52 @@ void TDotMatrix::ScrollStep()
         onScrollTimer_(this);
 }
 
+// The dot grid in device pixels: the pitch s times the classic one, the gap
+// s times the classic gap (at least a pixel when there is one), the dot the
+// rest, so that every dot is a square of whole device pixels.
+TDotMatrix::TDotGrid TDotMatrix::DeviceDotGrid(const TPixelScale& scale) const
+{
+    TDotGrid grid;
+    grid.Pitch = std::max(scale.Px(Pitch()), 1);
+    grid.Spacing = dotSpacing_ == 0 ? 0 : std::clamp(scale.Px(dotSpacing_), 1, grid.Pitch - 1);
+    grid.Dot = grid.Pitch - grid.Spacing;
+    return grid;
+}
+
+int TDotMatrix::TextColumns(const QString& text) const
+{
+    int columns = 0;
+    for (QChar character : text)
+        columns += GlyphColumns(CodeOf(character)).Advance();
+    return columns;
+}
+
 void TDotMatrix::Paint()
 {
     if (isHidden())
         return;
-    const int w = width(), h = height(), p = Pitch();
+    const TPixelScale& scale = PixelScale();
+    const QSize size = DeviceSize();
+    const int w = size.width(), h = size.height();
+    const TDotGrid grid = DeviceDotGrid(scale);
+    const int p = grid.Pitch, gap = grid.Spacing, dot = grid.Dot;
     image_.SetSize(w, h);
     TCanvas& canvas = image_.Canvas();
+    canvas.SetScale(scale);
     const bool blocks = charBlockMode_ == rdbmOn || charBlockMode_ == rdbmRaster;
     const TColor fill = blocks ? colorDotOff_ : colorLabBakG_;
     canvas.Pen() = TPen{fill, 1, psSolid, pmCopy};
     canvas.Brush() = TBrush{fill, bsSolid};
     if (frameStyle_ != fsNone)
-        canvas.Rectangle(1, 1, w - 1, h - 1);
+        canvas.Rectangle(scale.Px(1), scale.Px(1), scale.Px(width() - 1), scale.Px(height() - 1));
     else
         canvas.Rectangle(0, 0, w, h);
 
-    const int x0 = posX_ + scrollOffsetX_, y0 = posY_ + scrollOffsetY_;
+    // A centred text keeps its middle where the layout puts it, though its
+    // width in whole device dots is not exactly s times the classic one.
+    const int columns = TextColumns(text_);
+    const int centring = autoCenter_ ? (scale.Px(columns * Pitch()) - columns * p) / 2 : 0;
+    const int x0 = scale.Px(posX_ + scrollOffsetX_) + centring, y0 = scale.Px(posY_ + scrollOffsetY_);
     // Rectangles of one colour are collected and filled at once.
     std::vector<TRect>& background = background_;
     std::vector<TRect>& dots = dots_;
@@ -324,19 +349,20 @@ void TDotMatrix::Paint()
         // The gaps between the dots, aligned with the text's dot grid: whole
         // rows and columns in the background colour.
         for (int b = 0; b <= h / p + 1; ++b) {
-            const int y = y0 % p + b * p - dotSpacing_;
-            background.push_back({0, y, w, y + dotSpacing_});
+            const int y = y0 % p + b * p - gap;
+            background.push_back({0, y, w, y + gap});
         }
         for (int b = 0; b <= w / p + 1; ++b) {
-            const int x = x0 % p + b * p - dotSpacing_;
-            background.push_back({x, 0, x + dotSpacing_, h});
+            const int x = x0 % p + b * p - gap;
+            background.push_back({x, 0, x + gap, h});
         }
     }
     // The blank columns between characters never meet a dot, so the order of
     // the two colours does not matter.
+    const int pixel = scale.Px(1);
     auto blankColumn = [&](int x) {
         if (charBlockMode_ == rdbmOn)
-            background.push_back({x - p, 0, x - 1, h});
+            background.push_back({x - p, 0, x - pixel, h});
     };
     int x = x0;
     blankColumn(x);
@@ -350,7 +376,7 @@ void TDotMatrix::Paint()
                 for (int column = glyph.First; bits && column <= glyph.Last; ++column)
                     if (bits & (1u << column)) {
                         const int dx = x + (column - glyph.First) * p, dy = y0 + row * p;
-                        dots.push_back({dx, dy, dx + dotSize_, dy + dotSize_});
+                        dots.push_back({dx, dy, dx + dot, dy + dot});
                     }
             }
         x += glyph.Advance() * p;
@@ -360,38 +386,40 @@ void TDotMatrix::Paint()
     canvas.FillRects(background);
     canvas.Brush().Color = colorDotOn_;
     canvas.FillRects(dots);
-    textWidthPx_ = x - x0 + 1;
+    textWidthPx_ = columns * Pitch() + 1;
     DrawFrame(canvas);
     ++paintCount_;
     update();
 }
 
+void TDotMatrix::PixelScaleChanged()
+{
+    Paint();
+}
+
+// The frame's lines in device pixels: the classic corners where their pixels begin.
 void TDotMatrix::DrawFrame(TCanvas& canvas) const
 {
+    const TPixelScale& scale = PixelScale();
+    auto px = [&](int x, int y) { return scale.Px(TPoint{x, y}); };
     const int w = width(), h = height();
     const TColor dark = FrameDarkColor(), shadow = frame_.Shadow, light = frame_.Highlight;
     canvas.Pen() = TPen{};
     switch (frameStyle_) {
-    case fsSimple: Outline(canvas, shadow, 0, 0, w - 1, h - 1); break;
+    case fsSimple: Outline(canvas, shadow, px(0, 0), px(w - 1, h - 1)); break;
     case fsLowered:
     case fsRaised:
-        Polyline(canvas, frameStyle_ == fsLowered ? dark : light, {{1, h - 3}, {1, 1}, {w - 2, 1}});
+        Polyline(canvas, frameStyle_ == fsLowered ? dark : light, {px(1, h - 3), px(1, 1), px(w - 2, 1)});
         Polyline(canvas, frameStyle_ == fsLowered ? light : dark,
-                 frameStyle_ == fsLowered ? std::initializer_list<TPoint>{{2, h - 1}, {w - 1, h - 1}, {w - 1, 0}}
-                                          : std::initializer_list<TPoint>{{0, h - 1}, {w - 1, h - 1}, {w - 1, 0}});
-        Outline(canvas, shadow, 0, 0, w - 2, h - 2);
+                 frameStyle_ == fsLowered ? std::initializer_list<TPoint>{px(2, h - 1), px(w - 1, h - 1), px(w - 1, 0)}
+                                          : std::initializer_list<TPoint>{px(0, h - 1), px(w - 1, h - 1), px(w - 1, 0)});
+        Outline(canvas, shadow, px(0, 0), px(w - 2, h - 2));
         break;
     case fsEmbossed:
     case fsEngraved:
-        Outline(canvas, frameStyle_ == fsEmbossed ? shadow : light, 1, 1, w - 1, h - 1);
-        Outline(canvas, frameStyle_ == fsEmbossed ? light : shadow, 0, 0, w - 2, h - 2);
+        Outline(canvas, frameStyle_ == fsEmbossed ? shadow : light, px(1, 1), px(w - 1, h - 1));
+        Outline(canvas, frameStyle_ == fsEmbossed ? light : shadow, px(0, 0), px(w - 2, h - 2));
         break;
     default: break;
     }
-}
-
-void TDotMatrix::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.drawImage(0, 0, image_.Image());
 }

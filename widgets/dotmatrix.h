@@ -5,6 +5,7 @@
 #include "platform/bitmap.h"
 #include "platform/events.h"
 #include "platform/graphicstypes.h"
+#include "platform/scaledcontrol.h"
 #include "widgets/dotfont.h"
 
 #include <QWidget>
@@ -38,7 +39,7 @@ public:
 // A line of text shown as an LED dot-matrix panel: every character a grid of
 // square dots, lit ones in one colour, unlit ones in another, optionally
 // scrolling in one of four directions. Every change repaints at once.
-class TDotMatrix : public QWidget {
+class TDotMatrix : public TScaledControl {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE SetText)
     Q_PROPERTY(int DotSize READ DotSize WRITE SetDotSize)
@@ -132,6 +133,8 @@ public:
     // One step of scrolling, as the timer does it.
     void ScrollStep();
 
+    // Composes the picture at PixelScale(): device pixels, every dot a square
+    // of whole device pixels.
     void Paint();
     int PaintCount() const { return paintCount_; }
     const TBitmap& Image() const { return image_; }
@@ -140,10 +143,14 @@ public:
     const TNotifyEvent& OnScrollTimer() const { return onScrollTimer_; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void PixelScaleChanged() override;
+    const QImage& Picture() const override { return image_.Image(); }
 
 private:
+    struct TDotGrid {
+        int Pitch, Spacing, Dot;
+    };
     int Pitch() const { return dotSize_ + dotSpacing_; }
     // The dot columns a character shows, and its advance in columns: its
     // columns and one blank one.
@@ -152,6 +159,9 @@ private:
         int Advance() const { return Last - First + 2; }
     };
     TGlyphColumns GlyphColumns(uint8_t code) const;
+    TDotGrid DeviceDotGrid(const TPixelScale& scale) const;
+    // The dot columns a text takes, its gaps between characters included.
+    int TextColumns(const QString& text) const;
     int FrameInset() const;
     void Recenter();
     void FitHeight();

@@ -5,9 +5,8 @@
 #include "platform/win1252.h"
 #include "widgets/widgetaccessibility.h"
 
-#include <QPainter>
 
-TNumPanel::TNumPanel(QWidget* parent) : QWidget(parent)
+TNumPanel::TNumPanel(QWidget* parent) : TScaledControl(parent)
 {
     resize(160, 28);
     InstallWidgetAccessibility();
@@ -101,18 +100,20 @@ void TNumPanel::resizeEvent(QResizeEvent*)
     Paint();
 }
 
+// The layout's positions go through Px: the picture is in device pixels.
 void TNumPanel::DrawValueField(TCanvas& canvas) const
 {
+    const TPixelScale& scale = PixelScale();
     const int h = height(), ls = leftSpace_, lw = labelWidth_;
     canvas.Brush() = TBrush{colorLabBakG_, bsSolid};
     canvas.Pen() = TPen{};
     if (frameStyle_ == fsNone || frameStyle_ == fsSimple) {
         canvas.Pen().Color = frameStyle_ == fsNone ? colorLabBakG_ : frame_.Shadow;
-        canvas.Rectangle(ls, 0, ls + lw + 2, h);
+        canvas.Rectangle(scale.Px(TRect{ls, 0, ls + lw + 2, h}));
         return;
     }
     canvas.Pen().Color = frameStyle_ == fsEmbossed ? frame_.Highlight : frame_.Shadow;
-    canvas.Rectangle(ls, 0, ls + lw + 2, h - 1);
+    canvas.Rectangle(scale.Px(TRect{ls, 0, ls + lw + 2, h - 1}));
     TColor inner = FrameDarkColor(), outer = frame_.Highlight;
     switch (frameStyle_) {
     case fsRaised: inner = frame_.Highlight, outer = FrameDarkColor(); break;
@@ -120,8 +121,9 @@ void TNumPanel::DrawValueField(TCanvas& canvas) const
     case fsEngraved: inner = outer = frame_.Highlight; break;
     default: break;
     }
-    const TPoint innerLine[] = {{ls + 1, h - 3}, {ls + 1, 1}, {ls + lw + 1, 1}};
-    const TPoint outerLine[] = {{ls + 1, h - 1}, {ls + lw + 2, h - 1}, {ls + lw + 2, 0}};
+    auto px = [&](int x, int y) { return scale.Px(TPoint{x, y}); };
+    const TPoint innerLine[] = {px(ls + 1, h - 3), px(ls + 1, 1), px(ls + lw + 1, 1)};
+    const TPoint outerLine[] = {px(ls + 1, h - 1), px(ls + lw + 2, h - 1), px(ls + lw + 2, 0)};
     canvas.Pen().Color = inner;
     canvas.Polyline(innerLine);
     canvas.Pen().Color = outer;
@@ -132,9 +134,12 @@ void TNumPanel::Paint()
 {
     if (isHidden())
         return;
-    const int w = width(), h = height(), ls = leftSpace_, lw = labelWidth_;
+    const TPixelScale& scale = PixelScale();
+    const QSize size = DeviceSize();
+    const int w = size.width(), h = size.height(), ls = leftSpace_, lw = labelWidth_;
     image_.SetSize(w, h);
     TCanvas& canvas = image_.Canvas();
+    canvas.SetScale(scale);
     canvas.Font() = font_;
     // One line height for every text, measured with tall and deep characters.
     static const QString measure =
@@ -148,14 +153,16 @@ void TNumPanel::Paint()
     canvas.Brush().Style = bsClear;
     if (!leftText_.isEmpty()) {
         const int tw = canvas.TextWidth(leftText_);
-        const int x = leftTextAlignment_ == taLeftJustify ? 7 : leftTextAlignment_ == taRightJustify ? ls - tw - 5 : (ls - tw) / 2;
+        const int x = leftTextAlignment_ == taLeftJustify ? scale.Px(7)
+            : leftTextAlignment_ == taRightJustify        ? scale.Px(ls - 5) - tw
+                                                          : (scale.Px(ls) - tw) / 2;
         canvas.TextOut(x, y, leftText_);
     }
     if (!rightText_.isEmpty()) {
         const int tw = canvas.TextWidth(rightText_);
-        const int x = rightTextAlignment_ == taLeftJustify ? ls + lw + 7
-            : rightTextAlignment_ == taRightJustify      ? w - tw - 6
-                                                         : (w - ls - lw - tw) / 2 + ls + lw + 1;
+        const int x = rightTextAlignment_ == taLeftJustify ? scale.Px(ls + lw + 7)
+            : rightTextAlignment_ == taRightJustify      ? w - tw - scale.Px(6)
+                                                         : (w - scale.Px(ls + lw) - tw) / 2 + scale.Px(ls + lw + 1);
         canvas.TextOut(x, y, rightText_);
     }
 
@@ -166,15 +173,18 @@ void TNumPanel::Paint()
         QString text = NumberText(format_, value_);
         if (OnBeforeDisplay)
             OnBeforeDisplay(this, text);
+        // Whether the text fits is decided as it is drawn, at this scale.
         int tw = canvas.TextWidth(text);
-        if (tw > lw - 6 && format_.DisplayType != dtState) {
+        if (tw > scale.Px(lw - 6) && format_.DisplayType != dtState) {
             text = format_.OverflowIndicator;
             tw = canvas.TextWidth(text);
         }
-        const int x = alignment_ == taLeftJustify ? ls + 4 : alignment_ == taRightJustify ? ls + lw - tw - 2 : ls + (lw - tw) / 2 + 2;
+        const int x = alignment_ == taLeftJustify ? scale.Px(ls + 4)
+            : alignment_ == taRightJustify        ? scale.Px(ls + lw - 2) - tw
+                                                  : scale.Px(ls) + (scale.Px(lw) - tw) / 2 + scale.Px(2);
         canvas.Font().Color = colorLabText_;
         canvas.Brush().Style = bsClear;
-        canvas.TextRect({ls + 3, 2, ls + lw - 1, h - 3}, x, y, text);
+        canvas.TextRect(scale.Px(TRect{ls + 3, 2, ls + lw - 1, height() - 3}), x, y, text);
         displayedText_ = text;
     }
     // A screen reader reads the value as it shows.
@@ -184,8 +194,7 @@ void TNumPanel::Paint()
     update();
 }
 
-void TNumPanel::paintEvent(QPaintEvent*)
+void TNumPanel::PixelScaleChanged()
 {
-    QPainter painter(this);
-    painter.drawImage(0, 0, image_.Image());
+    Paint();
 }

@@ -3,6 +3,7 @@
 #include "charting/qlbtypes.h"
 #include "platform/bitmap.h"
 #include "platform/graphicstypes.h"
+#include "platform/scaledcontrol.h"
 #include "widgets/numpaneltext.h"
 
 #include <QWidget>
@@ -14,7 +15,7 @@ using TBeforeDisplayEvent = std::function<void(QObject* Sender, QString& Text)>;
 // A labelled number: caption, value field and unit in one control, so that a
 // window lines up its values without laying out three. Every change repaints
 // at once.
-class TNumPanel : public QWidget {
+class TNumPanel : public TScaledControl {
     Q_OBJECT
     Q_PROPERTY(double Value READ Value WRITE SetValue)
     Q_PROPERTY(Np::TDisplay DisplayType READ DisplayType WRITE SetDisplayType)
@@ -111,7 +112,8 @@ public:
     TBeforeDisplayEvent OnBeforeDisplay;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void PixelScaleChanged() override;
+    const QImage& Picture() const override { return image_.Image(); }
     void resizeEvent(QResizeEvent* event) override;
 
 private:
