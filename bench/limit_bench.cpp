@@ -25,6 +25,7 @@
 #include "app/funccatalog.h"
 #include "app/mainfrm.h"
 #include "app/sumplot.h"
+#include "bench/rounds.h"
 #include "charting/graphpane.h"
 #include "platform/graphicstypes.h"
 #include "platform/raster.h"
@@ -39,7 +40,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -328,57 +328,26 @@ using TTimedDraw = void (*)(benchmark::State&, int);
 constexpr std::pair<const char*, TTimedDraw> Timed[] = {
     {"chart", ChartDraw}, {"lower_bound", LowerBoundDraw}, {"chart_pair", ChartPair}, {"window_pair", WindowPair}};
 
-// Collects each run's time per iteration under its name, then prints the table.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-    }
-
-    std::map<std::string, std::vector<double>> times;
-};
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 std::string Name(const char* what, int width)
 {
     return std::string(what) + "/" + std::to_string(width);
 }
 
-void PrintRatios(const TRatioReporter& reporter, int rounds)
+void PrintRatios(const TRoundsReporter& reporter, int rounds)
 {
-    auto timesOf = [&](const std::string& name) {
-        const auto found = reporter.times.find(name);
-        return found == reporter.times.end() ? std::vector<double>{} : found->second;
-    };
     std::printf("\n%d interleaved rounds; medians in microseconds, ratios of the medians of each round's pairs\n",
                 rounds);
     std::printf("%6s %10s %12s %14s %14s %14s %14s\n", "width", "chart", "lower bound", "chart/bound", "chart pair",
                 "window pair", "window/chart");
     for (int width : TimedWidths) {
-        const std::vector<double> chart = timesOf(Name("chart", width)), bound = timesOf(Name("lower_bound", width));
+        const std::vector<double> chart = reporter.Times(Name("chart", width));
         if (chart.empty())
             continue; // left out by a filter
-        const std::vector<double> pair = timesOf(Name("chart_pair", width));
-        const std::vector<double> window = timesOf(Name("window_pair", width));
-        std::vector<double> boundRatios, windowRatios;
-        for (size_t i = 0; i < chart.size() && i < bound.size(); ++i)
-            boundRatios.push_back(chart[i] / bound[i]);
-        for (size_t i = 0; i < pair.size() && i < window.size(); ++i)
-            windowRatios.push_back(window[i] / pair[i]);
+        const std::vector<double> bound = reporter.Times(Name("lower_bound", width));
+        const std::vector<double> pair = reporter.Times(Name("chart_pair", width));
+        const std::vector<double> window = reporter.Times(Name("window_pair", width));
         std::printf("%6d %10.1f %12.1f %14.2f %14.1f %14.1f %14.2f\n", width, Median(chart), Median(bound),
-                    Median(boundRatios), Median(pair), Median(window), Median(windowRatios));
+                    MedianRatio(chart, bound), Median(pair), Median(window), MedianRatio(window, pair));
     }
 }
 
@@ -412,11 +381,8 @@ int main(int argc, char** argv)
             for (const auto& [what, run] : Timed)
                 benchmark::RegisterBenchmark(Name(what, width).c_str(), run, width)->MinTime(0.2)
                     ->Unit(benchmark::kMicrosecond);
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    TRoundsReporter reporter;
+    RunRounds(rest, reporter);
     PrintRatios(reporter, rounds);
     return 0;
 }

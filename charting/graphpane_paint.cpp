@@ -231,8 +231,8 @@ void TCustomGraphPane::CrossHairStep()
     // The gaps of a dashed crosshair show the chart beneath.
     canvas.Brush().Style = bsClear;
     const int right = DataRight(), bottom = DataBottom();
-    // At a scale the frame's lines are a dot wide: a crosshair keeps off them too.
-    const int d = canvas.Scale().Dot() - 1;
+    const TRect area = DeviceDataArea();
+    const int d = canvas.Scale().Dot();
     for (const TCrossHair* crossHair : crossHairs_) {
         if (crossHair->Mode() == chOff)
             continue;
@@ -240,15 +240,21 @@ void TCustomGraphPane::CrossHairStep()
         canvas.Pen() = TPen{crossHair->Color(), crossHair->LineWid(), crossHair->LineType(), pmCopy};
         const int k = crossHair->LineWid() / 2;
         // Kept off the frame line: the fast redraw erases a crosshair by copying
-        // the data area back, which covers nothing outside it.
+        // the data area back, which covers nothing outside it. At a scale the
+        // pen's dot is measured: it stays off the frame's lines (a dot wide)
+        // and its ends stay inside.
+        const TCanvas::TPenSpan span = canvas.PenSpan();
+        auto fits = [&](int at, int first, int end) { return at + span.Low >= first + d && at + span.High < end - d; };
         const TCrossHMode mode = crossHair->Mode();
-        if ((mode == chHoriz || mode == chBoth) && Px(marginTop_ + k) + d < c.Y && c.Y < Px(bottom - k) - d) {
-            canvas.MoveTo(Px(marginLeft_ + k + 1), c.Y);
-            canvas.LineTo(Px(right - k), c.Y);
+        if ((mode == chHoriz || mode == chBoth) && Px(marginTop_ + k) < c.Y && c.Y < Px(bottom - k)
+            && fits(c.Y, area.Top, area.Bottom)) {
+            canvas.MoveTo(std::max(Px(marginLeft_ + k + 1), area.Left - span.Low), c.Y);
+            canvas.LineTo(std::min(Px(right - k), area.Right - 1 - span.High), c.Y);
         }
-        if ((mode == chVert || mode == chBoth) && Px(marginLeft_ + k) + d < c.X && c.X < Px(right - k) - d) {
-            canvas.MoveTo(c.X, Px(marginTop_ + k + 1));
-            canvas.LineTo(c.X, Px(bottom - k));
+        if ((mode == chVert || mode == chBoth) && Px(marginLeft_ + k) < c.X && c.X < Px(right - k)
+            && fits(c.X, area.Left, area.Right)) {
+            canvas.MoveTo(c.X, std::max(Px(marginTop_ + k + 1), area.Top - span.Low));
+            canvas.LineTo(c.X, std::min(Px(bottom - k), area.Bottom - 1 - span.High));
         }
     }
     canvas.Pen() = savedPen;

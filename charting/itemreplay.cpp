@@ -65,7 +65,7 @@ void TItemReplay::Replay(TCanvas& canvas, const TDisplayList& items) const
             usePen(item.Color, item.PenStyle);
             const TPoint from = ToCanvas(item.Layer, item.X1, item.Y1), to = ToCanvas(item.Layer, item.X2, item.Y2);
             if (from == to) {
-                canvas.SetPixels(from.X, from.Y, item.Color);
+                canvas.SetDot(from.X, from.Y, item.Color);
             } else {
                 canvas.MoveTo(from.X, from.Y);
                 canvas.LineTo(to.X, to.Y);
@@ -83,12 +83,14 @@ void TItemReplay::Replay(TCanvas& canvas, const TDisplayList& items) const
             const TPoint b = ellipse ? ToCanvas(item.Layer, item.X1 + item.X2, item.Y1 - item.Y2)
                                      : ToCanvas(item.Layer, item.X2, item.Y2);
             if (a == b) {
-                canvas.SetPixels(a.X, a.Y, item.Color);
+                canvas.SetDot(a.X, a.Y, item.Color);
                 break;
             }
-            // Both corner pixels are covered: the larger x and y become exclusive ends.
-            const int left = std::min(a.X, b.X), right = std::max(a.X, b.X) + 1;
-            const int top = std::min(a.Y, b.Y), bottom = std::max(a.Y, b.Y) + 1;
+            // Both corner pixels are covered: the larger x and y become exclusive
+            // ends, a pixel of the layout (the canvas's dot) further on.
+            const int dot = canvas.Scale().Dot();
+            const int left = std::min(a.X, b.X), right = std::max(a.X, b.X) + dot;
+            const int top = std::min(a.Y, b.Y), bottom = std::max(a.Y, b.Y) + dot;
             if (ellipse)
                 canvas.Ellipse(left, top, right, bottom);
             else

@@ -294,7 +294,7 @@ void TCanvas::WideLine(std::span<const TPoint> points)
         return;
     }
     Raster raster(*image_);
-    const TPenDot dot(PenWidth(), scale_.Px(-(pen_.Width - 1) / 2), pen_.Width <= 3);
+    const TPenDot dot(PenWidth(), PenSpan().Low, pen_.Width <= 3);
     const uint32_t rgb = ColorToQRgb(pen_.Color);
     // One walk over the connected segments: a segment's first pixel is the
     // previous one's last, already set.

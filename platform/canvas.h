@@ -64,6 +64,17 @@ public:
     TFont& Font() { return font_; }
     const TFont& Font() const { return font_; }
 
+    // The device pixels the pen covers across its line, from Low to High
+    // around the line's pixel (0 .. 0 for the 1-pixel pen at 100 %).
+    struct TPenSpan {
+        int Low, High;
+    };
+    TPenSpan PenSpan() const
+    {
+        const int low = pen_.Width > 1 ? scale_.Px(-(pen_.Width - 1) / 2) : 0;
+        return {low, low + PenWidth() - 1};
+    }
+
     TPoint PenPos() const { return penPos_; }
     void SetPenPos(TPoint position);
 

@@ -62,6 +62,33 @@ TEST(CommandLineTest, OptionsAndTheirErrors)
     EXPECT_EQ(ParseCommandLine(QStringList{"--table", "x"}).Message, "--table needs a function number from 0 to 4, not \"x\"");
 }
 
+TEST(CommandLineTest, PicturesTakeAScaleFromOneToFour)
+{
+    const std::pair<QStringList, double> accepted[] = {
+        {{"--snapshot", "a.png", "--scale", "2"}, 2},
+        {{"--snapshot", "a.png", "--scale", "1.25", "--tab", "2"}, 1.25},
+        {{"--about-snapshot", "a.png", "--scale", "4"}, 4},
+        {{"--scale", "1", "--snapshot", "a.png"}, 1},
+        {{"--snapshot", "a.png"}, 1},
+    };
+    for (const auto& [arguments, scale] : accepted) {
+        const TCommandLine result = ParseCommandLine(arguments);
+        EXPECT_NE(result.Action, TCommandLine::Error) << arguments.join(' ').toStdString();
+        EXPECT_EQ(result.Scale, scale) << arguments.join(' ').toStdString();
+    }
+    const QStringList refused[] = {
+        {"--snapshot", "a.png", "--scale", "0.99"}, {"--snapshot", "a.png", "--scale", "4.5"},
+        {"--snapshot", "a.png", "--scale", "1,5"},  {"--snapshot", "a.png", "--scale", "2e0"},
+        {"--snapshot", "a.png", "--scale", "inf"},  {"--snapshot", "a.png", "--scale"},
+        {"--snapshot", "a.png", "--scale", "2", "--scale", "2"},
+        {"--scale", "2"}, {"--table", "1", "--scale", "2"}, {"--help", "--scale", "2"},
+    };
+    for (const QStringList& arguments : refused)
+        EXPECT_EQ(ParseCommandLine(arguments).Action, TCommandLine::Error) << arguments.join(' ').toStdString();
+    EXPECT_EQ(ParseCommandLine(QStringList{"--snapshot", "a.png", "--scale", "9"}).Message,
+              "--scale needs a scale from 1 to 4, such as 1.5 or 2, not \"9\"");
+}
+
 TEST(CommandLineTest, FileNamesKeepTheirBytes)
 {
     const QByteArray name("x\xff\xfey.png");

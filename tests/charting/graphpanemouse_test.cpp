@@ -8,10 +8,13 @@ namespace {
 
 // A 300 x 200 chart, shown off the screen: its data area spans x 50 .. 280
 // (230 pixels) and y 20 .. 160 (140 pixels); layer 1 shows 0 .. 100 on both axes.
-class ChartMouseTest : public testing::Test {
+// Drawn at each pixel ratio of the parameter: the mouse works in the layout's
+// pixels whatever the ratio, so every expectation holds at each.
+class ChartMouseTest : public testing::TestWithParam<double> {
 protected:
     ChartMouseTest() : chart(new TGraphPane(&window))
     {
+        chart->SetPixelRatio(GetParam());
         chart->SetBounds(0, 0, 300, 200);
         chart->SetRange(1, 0, 0, 100, 100);
         window.setAttribute(Qt::WA_DontShowOnScreen);
@@ -56,7 +59,7 @@ protected:
     int zoomPans = 0;
 };
 
-TEST_F(ChartMouseTest, WithoutAMouseActionTheChartOnlyReportsPositions)
+TEST_P(ChartMouseTest, WithoutAMouseActionTheChartOnlyReportsPositions)
 {
     struct Report {
         bool inChart;
@@ -82,7 +85,7 @@ TEST_F(ChartMouseTest, WithoutAMouseActionTheChartOnlyReportsPositions)
     EXPECT_EQ(chart->cursor().shape(), Qt::ArrowCursor) << "a fixed cursor";
 }
 
-TEST_F(ChartMouseTest, PanningMovesTheRangesWithTheMouseAndJointLayersFollow)
+TEST_P(ChartMouseTest, PanningMovesTheRangesWithTheMouseAndJointLayersFollow)
 {
     chart->SetRange(2, 0, 0, 10, 10);
     chart->JointLayers()->SetControlledBy(2, TJointLayers::Axis::X, 1);
@@ -110,7 +113,7 @@ TEST_F(ChartMouseTest, PanningMovesTheRangesWithTheMouseAndJointLayersFollow)
     EXPECT_NEAR(Ranges()[2], 0, 1e-9) << "a horizontal pan keeps y";
 }
 
-TEST_F(ChartMouseTest, ZoomByDraggingNarrowsToTheRightAndWidensDownwards)
+TEST_P(ChartMouseTest, ZoomByDraggingNarrowsToTheRightAndWidensDownwards)
 {
     chart->SetMouseAction(maZoomDrag);
     Drag(100, 100, 175, 150);
@@ -120,7 +123,7 @@ TEST_F(ChartMouseTest, ZoomByDraggingNarrowsToTheRightAndWidensDownwards)
     EXPECT_NEAR(zoomed[3] - zoomed[2], 125, 1e-9) << "1 + 50 / 200 of the height";
 }
 
-TEST_F(ChartMouseTest, ZoomWindowsFollowTheDragOrKeepTheDirections)
+TEST_P(ChartMouseTest, ZoomWindowsFollowTheDragOrKeepTheDirections)
 {
     struct Case {
         TMouseActMode mode;
@@ -148,7 +151,7 @@ TEST_F(ChartMouseTest, ZoomWindowsFollowTheDragOrKeepTheDirections)
     EXPECT_EQ(zoomPans, 5);
 }
 
-TEST_F(ChartMouseTest, TheZoomWindowIsDrawnOverThePictureAndCostsNoRepaint)
+TEST_P(ChartMouseTest, TheZoomWindowIsDrawnOverThePictureAndCostsNoRepaint)
 {
     chart->SetMouseAction(maZoomWind);
     const QImage before = Picture();
@@ -169,7 +172,26 @@ TEST_F(ChartMouseTest, TheZoomWindowIsDrawnOverThePictureAndCostsNoRepaint)
     EXPECT_EQ(zoomPans, 0);
 }
 
-TEST_F(ChartMouseTest, AnIsometricZoomWindowIsSquare)
+TEST_P(ChartMouseTest, TheZoomWindowLiesWhereTheMouseIsAtAnyRatio)
+{
+    chart->SetMouseAction(maZoomWind);
+    const QImage before = Picture();
+    Press(100, 60);
+    Move(200, 120);
+    // The pixels the window changed, in device pixels: from where the layout's
+    // pixel 100 begins to where the one after 200 does.
+    const QImage during = Picture();
+    QRect changed;
+    for (int y = 0; y < during.height(); ++y)
+        for (int x = 0; x < during.width(); ++x)
+            if (during.pixel(x, y) != before.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+    const TPixelScale scale = chart->PixelScale();
+    EXPECT_EQ(changed, QRect(QPoint(scale.Px(100), scale.Px(60)), QPoint(scale.Px(201) - 1, scale.Px(121) - 1)));
+    EXPECT_EQ(during.size(), QSize(scale.Px(300), scale.Px(200)));
+}
+
+TEST_P(ChartMouseTest, AnIsometricZoomWindowIsSquare)
 {
     chart->SetIsometric(true);
     chart->SetMouseAction(maZoomWind);
@@ -182,7 +204,7 @@ TEST_F(ChartMouseTest, AnIsometricZoomWindowIsSquare)
     }
 }
 
-TEST_F(ChartMouseTest, DraggingMovesTheNearestCrossHair)
+TEST_P(ChartMouseTest, DraggingMovesTheNearestCrossHair)
 {
     chart->CrossHair1()->SetMode(chVert);
     chart->CrossHair1()->SetPosX(20);
@@ -201,7 +223,7 @@ TEST_F(ChartMouseTest, DraggingMovesTheNearestCrossHair)
     EXPECT_NEAR(chart->CrossHair2()->PosY(), chart->PixelToWorld(1, 120, 60).Y, 1e-9);
 }
 
-TEST_F(ChartMouseTest, DraggingALabelFollowsItsAttachMode)
+TEST_P(ChartMouseTest, DraggingALabelFollowsItsAttachMode)
 {
     TTextLabel& attached = *chart->TextLabel(1);
     attached.SetCaption("world");
@@ -229,7 +251,7 @@ TEST_F(ChartMouseTest, DraggingALabelFollowsItsAttachMode)
     EXPECT_NEAR(attached.PosY(), 50, 0.5);
 }
 
-TEST_F(ChartMouseTest, TheCursorShowsTheModeInsideTheDataArea)
+TEST_P(ChartMouseTest, TheCursorShowsTheModeInsideTheDataArea)
 {
     chart->SetMouseCursorFixed(false);
     const struct {
@@ -255,7 +277,7 @@ TEST_F(ChartMouseTest, TheCursorShowsTheModeInsideTheDataArea)
     }
 }
 
-TEST_F(ChartMouseTest, EnterAndLeaveAreReported)
+TEST_P(ChartMouseTest, EnterAndLeaveAreReported)
 {
     QStringList events;
     chart->OnMouseEnter = [&](QObject*) { events << "enter"; };
@@ -266,5 +288,7 @@ TEST_F(ChartMouseTest, EnterAndLeaveAreReported)
     QApplication::sendEvent(chart, &leave);
     EXPECT_EQ(events, (QStringList{"enter", "leave"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(AtPixelRatios, ChartMouseTest, testing::Values(1.0, 2.0, 1.5));
 
 } // namespace

@@ -177,6 +177,59 @@ TEST_F(ChartPaintTest, MoveCrossHairXRedrawsOnlyTheCrossHair)
     EXPECT_EQ(Pixel(100, 25), clNavy) << "the fast path runs while painting is suppressed";
 }
 
+// At any pixel ratio and pen width, a crosshair moved the fast way leaves the
+// picture of a chart drawn afresh with the crosshair there: nothing of it
+// outside the data area, no trace where it was.
+class ChartCrossHairScaleTest : public testing::TestWithParam<double> {
+protected:
+    struct TScene {
+        QWidget window;
+        TGraphPane* chart = new TGraphPane(&window);
+
+        TScene(double ratio, int width, double x, TCrossHMode mode = chBoth)
+        {
+            chart->SetPixelRatio(ratio);
+            chart->SetMarginLeft(60);
+            chart->SetBounds(0, 0, 180, 240);
+            chart->SetRange(1, 0, 0, 100, 18);
+            chart->SetFillColor(clLime);
+            chart->Rectangle(10, 0, 40, 10);
+            TCrossHair* crossHair = chart->CrossHair(1);
+            crossHair->SetMode(mode);
+            crossHair->SetColor(clNavy);
+            crossHair->SetLineWid(width);
+            crossHair->SetLineType(width == 1 ? psDashDot : psSolid);
+            crossHair->SetPosX(x);
+            crossHair->SetPosY(9);
+            window.setAttribute(Qt::WA_DontShowOnScreen);
+            window.show();
+        }
+    };
+};
+
+TEST_P(ChartCrossHairScaleTest, AMovedCrossHairLeavesThePictureOfAFreshChart)
+{
+    for (int width : {1, 2, 3}) {
+        TScene moving(GetParam(), width, 50);
+        const TScene none(GetParam(), width, 50, chOff);
+        const QImage without = none.chart->ControlBitmap().Image();
+        const TPixelScale scale = none.chart->PixelScale();
+        const QRect data(QPoint(scale.Px(60), scale.Px(20)), QPoint(scale.Px(161) - 1, scale.Px(201) - 1));
+        for (double x : {0.0, 0.4, 99.7, 100.0, 20.2, -3.0, 103.0, 50.0}) {
+            moving.chart->MoveCrossHairX(1, x);
+            const TScene fresh(GetParam(), width, x);
+            const QImage picture = fresh.chart->ControlBitmap().Image();
+            EXPECT_EQ(moving.chart->ControlBitmap().Image(), picture) << "width " << width << " at " << x;
+            for (int py = 0; py < picture.height(); ++py)
+                for (int px = 0; px < picture.width(); ++px)
+                    if (!data.contains(px, py) && picture.pixel(px, py) != without.pixel(px, py))
+                        FAIL() << "width " << width << " at " << x << ": " << px << "," << py << " outside the data area";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AtPixelRatios, ChartCrossHairScaleTest, testing::Values(1.0, 2.0, 1.5));
+
 // The data area is painted straight into the control's picture; the crosshair's
 // fast redraw still finds the data area's last picture, or its background
 // after ClearGraf, whichever way it got there.
