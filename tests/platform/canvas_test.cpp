@@ -1,6 +1,9 @@
 #include "platform/bitmap.h"
 #include "support/picture.h"
 
+#include <cmath>
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -341,6 +344,159 @@ TEST_F(CanvasTest, BitmapLoadKeepsTheOldPictureWhenTheFileIsNoImage)
     EXPECT_FALSE(bitmap.LoadFromFile("/nonexistent/picture.bmp"));
     EXPECT_EQ(bitmap.Width(), 8);
     EXPECT_EQ(Canvas().Pixels(1, 1), clRed);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PixelScaleTest, PositionsWidthsAndFontsOfTheLayout)
+{
+    struct Case {
+        double ratio;
+        int px1, px3, pxMinus3, dot, line2, font13;
+    };
+    const Case cases[] = {
+        {1, 1, 3, -3, 1, 2, 13},
+        {2, 2, 6, -6, 2, 4, 26},
+        {1.5, 2, 5, -4, 2, 3, 20}, // halves round up: 1.5 -> 2, 4.5 -> 5, -4.5 -> -4
+        {1.25, 1, 4, -4, 1, 3, 16},
+        {0, 1, 3, -3, 1, 2, 13}, // not a ratio: 1
+        {100, 8, 24, -24, 8, 16, 104}, // kept at 8
+    };
+    for (const Case& c : cases) {
+        const TPixelScale scale(c.ratio);
+        EXPECT_EQ(scale.Px(1), c.px1) << c.ratio;
+        EXPECT_EQ(scale.Px(3), c.px3) << c.ratio;
+        EXPECT_EQ(scale.Px(-3), c.pxMinus3) << c.ratio;
+        EXPECT_EQ(scale.Dot(), c.dot) << c.ratio;
+        EXPECT_EQ(scale.LineWidth(1), c.dot) << c.ratio;
+        EXPECT_EQ(scale.LineWidth(2), c.line2) << c.ratio;
+        EXPECT_EQ(scale.FontHeight(13), c.font13) << c.ratio;
+    }
+    EXPECT_EQ(TPixelScale(std::nan("")).Ratio(), 1);
+    EXPECT_EQ(TPixelScale(8).Px(2147483647), 2147483647) << "held within the int range";
+    EXPECT_EQ(TPixelScale(8).Px(-2147483647 - 1), -2147483647 - 1);
+}
+
+QImage Enlarged(const QImage& image, int s)
+{
+    QImage large(image.width() * s, image.height() * s, image.format());
+    for (int y = 0; y < large.height(); ++y)
+        for (int x = 0; x < large.width(); ++x)
+            large.setPixel(x, y, image.pixel(x / s, y / s));
+    return large;
+}
+
+// Drawn at a whole scale s with the layout's corners converted, the classic
+// shapes of lines, boxes and frames along the axes are their s x s enlargement,
+// pixel for pixel: the conventions of the canvas hold in the layout's pixels.
+TEST(ScaledCanvasTest, AxisParallelShapesAreTheirEnlargement)
+{
+    using TDraw = std::function<void(TCanvas&, const TPixelScale&)>;
+    auto line = [](TPoint from, TPoint to) {
+        return [=](TCanvas& c, const TPixelScale& s) {
+            c.MoveTo(s.Px(from.X), s.Px(from.Y));
+            c.LineTo(s.Px(to.X), s.Px(to.Y));
+        };
+    };
+    const std::pair<const char*, TDraw> cases[] = {
+        {"rightwards", line({2, 3}, {17, 3})},
+        {"leftwards", line({17, 4}, {2, 4})},
+        {"downwards", line({5, 1}, {5, 12})},
+        {"upwards", line({6, 12}, {6, 1})},
+        {"one pixel long", line({8, 8}, {9, 8})},
+        {"polyline",
+         [](TCanvas& c, const TPixelScale& s) {
+             const TPoint points[] = {s.Px(TPoint{1, 1}), s.Px(TPoint{12, 1}), s.Px(TPoint{12, 9}), s.Px(TPoint{3, 9})};
+             c.Polyline(points);
+         }},
+        {"outline box", [](TCanvas& c, const TPixelScale& s) { c.OutlineBox(s.Px(2), s.Px(2), s.Px(15), s.Px(10)); }},
+        {"rectangle",
+         [](TCanvas& c, const TPixelScale& s) {
+             c.Brush().Color = clRed;
+             c.Rectangle(s.Px(TRect{1, 2, 14, 11}));
+         }},
+        {"wide rectangle",
+         [](TCanvas& c, const TPixelScale& s) {
+             c.Pen().Width = 2;
+             c.Brush().Style = bsClear;
+             c.Rectangle(s.Px(TRect{3, 1, 19, 12}));
+         }},
+        {"wide line",
+         [](TCanvas& c, const TPixelScale& s) {
+             c.Pen().Width = 2;
+             c.MoveTo(s.Px(3), s.Px(6));
+             c.LineTo(s.Px(14), s.Px(6));
+         }},
+        {"dashes with their gaps",
+         [](TCanvas& c, const TPixelScale& s) {
+             c.Pen().Style = psDashDot;
+             c.Brush().Color = clBlue;
+             c.MoveTo(0, s.Px(7));
+             c.LineTo(s.Px(40), s.Px(7));
+         }},
+        {"fill and dot",
+         [](TCanvas& c, const TPixelScale& s) {
+             c.Brush().Color = clBlue;
+             c.FillRect(s.Px(TRect{4, 4, 9, 7}));
+             c.SetDot(s.Px(11), s.Px(11), clRed);
+         }},
+    };
+    for (int s : {2, 3}) {
+        for (const auto& [name, draw] : cases) {
+            TBitmap small(40, 14), large(40 * s, 14 * s);
+            large.Canvas().SetScale(TPixelScale(s));
+            draw(small.Canvas(), TPixelScale());
+            draw(large.Canvas(), large.Canvas().Scale());
+            EXPECT_EQ(large.Image(), Enlarged(small.Image(), s)) << name << " at " << s;
+        }
+    }
+}
+
+TEST(ScaledCanvasTest, SlantedLinesTextAndXorAtAScale)
+{
+    TBitmap small(30, 20), large(60, 40);
+    large.Canvas().SetScale(TPixelScale(2));
+    for (TBitmap* bitmap : {&small, &large}) {
+        TCanvas& canvas = bitmap->Canvas();
+        const TPixelScale& s = canvas.Scale();
+        canvas.MoveTo(s.Px(1), s.Px(2));
+        canvas.LineTo(s.Px(27), s.Px(15));
+    }
+    // A slanted line at twice the size runs within a pixel of the enlarged one.
+    const QImage enlarged = Enlarged(small.Image(), 2);
+    auto near = [](const QImage& image, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (image.rect().contains(x + dx, y + dy) && image.pixel(x + dx, y + dy) == qRgb(0, 0, 0))
+                    return true;
+        return false;
+    };
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) {
+            if (large.Image().pixel(x, y) == qRgb(0, 0, 0))
+                EXPECT_TRUE(near(enlarged, x, y)) << x << "," << y;
+            if (enlarged.pixel(x, y) == qRgb(0, 0, 0))
+                EXPECT_TRUE(near(large.Image(), x, y)) << x << "," << y;
+        }
+
+    // Text comes from a font twice the size, not from enlarged letters.
+    EXPECT_NEAR(large.Canvas().TextHeight("Hi"), 2 * small.Canvas().TextHeight("Hi"), 2);
+    EXPECT_NEAR(large.Canvas().TextWidth("Hello"), 2 * small.Canvas().TextWidth("Hello"), 4);
+
+    // XOR twice restores the picture, whatever overlaps a thick pen makes.
+    TCanvas& canvas = large.Canvas();
+    const QImage before = large.Image().copy();
+    canvas.Pen() = TPen{clWhite, 1, psDashDot, pmXor};
+    canvas.Brush().Color = clRed;
+    for (int pass = 0; pass < 2; ++pass) {
+        canvas.MoveTo(3, 38);
+        canvas.LineTo(57, 5);
+        canvas.Rectangle(4, 4, 50, 30);
+        canvas.Ellipse(2, 2, 58, 38);
+    }
+    EXPECT_EQ(large.Image(), before);
 }
 
 } // namespace

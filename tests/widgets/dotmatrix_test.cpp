@@ -303,6 +303,54 @@ TEST_F(DotMatrixTest, AnyTextDraws)
     EXPECT_EQ(display->TextWidthOf("\x01"), display->TextWidthOf(" "));
 }
 
+// The columns between the leftmost and the rightmost lit pixel.
+std::pair<int, int> LitColumns(const QImage& image, TColor on)
+{
+    int first = image.width(), last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (QRgbToColor(image.pixel(x, y)) == on)
+                first = std::min(first, x), last = std::max(last, x);
+    return {first, last};
+}
+
+// At any ratio the layout stays the classic one (PosX, widths in the layout's
+// pixels), the dots are squares of whole device pixels, and a centred text's
+// middle stays where it is at 100 %, even where the pitch in device pixels is
+// not exactly s times the classic one.
+TEST_F(DotMatrixTest, AtAnyRatioTheDotsAreWholeAndTheTextStaysCentred)
+{
+    display->SetText("432.5");
+    const auto [first, last] = LitColumns(display->Image().Image(), clLime);
+    const int posX = display->PosX(), textWidth = display->TextWidthPx();
+    for (double ratio : {2.0, 1.5, 1.1, 3.0}) {
+        display->SetPixelRatio(ratio);
+        const TPixelScale scale = display->PixelScale();
+        const QImage picture = display->Image().Image();
+        EXPECT_EQ(picture.size(), QSize(scale.Px(170), scale.Px(49))) << ratio;
+        EXPECT_EQ(display->PosX(), posX) << ratio;
+        EXPECT_EQ(display->TextWidthPx(), textWidth) << ratio;
+        const auto [left, right] = LitColumns(picture, clLime);
+        EXPECT_NEAR((left + right + 1) / 2.0, ratio * (first + last + 1) / 2.0, 1.5) << ratio;
+        // The first lit dot is a square of the pitch less the gap.
+        const int dot = scale.Px(4) - scale.Px(1);
+        QPoint corner(-1, -1);
+        for (int y = 0; y < picture.height() && corner.x() < 0; ++y)
+            for (int x = 0; x < picture.width() && corner.x() < 0; ++x)
+                if (QRgbToColor(picture.pixel(x, y)) == clLime)
+                    corner = {x, y};
+        int across = 0, down = 0;
+        while (QRgbToColor(picture.pixel(corner + QPoint(across, 0))) == clLime)
+            ++across;
+        while (QRgbToColor(picture.pixel(corner + QPoint(0, down))) == clLime)
+            ++down;
+        EXPECT_EQ(across, dot) << ratio;
+        EXPECT_EQ(down, dot) << ratio;
+    }
+    display->SetPixelRatio(0);
+    EXPECT_EQ(LitColumns(display->Image().Image(), clLime), std::make_pair(first, last)) << "back at the screen's ratio";
+}
+
 TEST_F(DotMatrixTest, OtherFontsAreRasterisedOnce)
 {
     display->SetFont(TFont{"Liberation Mono", 10, 0, clBlack});

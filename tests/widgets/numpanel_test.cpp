@@ -227,6 +227,36 @@ TEST_F(NumPanelTest, BeforeDisplayMayChangeTheText)
     EXPECT_EQ(label->DisplayedText(), "7 px");
 }
 
+// At twice the size the frame's lines are two pixels where one was, and the
+// texts are written in a font twice as high, in their places.
+TEST_F(NumPanelTest, AtTwiceTheSizeFrameAndTextsKeepTheirPlaces)
+{
+    const QImage small = label->Image().Image();
+    label->SetPixelRatio(2);
+    const QImage large = label->Image().Image();
+    ASSERT_EQ(large.size(), QSize(290, 48));
+    EXPECT_EQ(label->DisplayedText(), "50");
+    for (const QPoint p : {QPoint(93, 5), QPoint(120, 23), QPoint(92, 5), QPoint(140, 1)})
+        for (const QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)})
+            EXPECT_EQ(large.pixel(p * 2 + d), small.pixel(p)) << p.x() << "," << p.y();
+    // The ink of each text between the frame's lines (rows 3 .. 20): its box at
+    // twice the size within a few pixels.
+    auto ink = [](const QImage& image, int s, int left, int right) {
+        QRect box;
+        for (int y = 3 * s; y < 21 * s; ++y)
+            for (int x = left * s; x < right * s; ++x)
+                if (image.pixel(x, y) == qRgb(0, 0, 0))
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    for (const auto& [left, right] : {std::pair{0, 90}, std::pair{96, 140}}) {
+        const QRect a = ink(small, 1, left, right), b = ink(large, 2, left, right);
+        EXPECT_NEAR(b.center().x(), 2 * a.center().x(), 3) << left;
+        EXPECT_NEAR(b.center().y(), 2 * a.center().y(), 3) << left;
+        EXPECT_NEAR(b.width(), 2 * a.width(), 4) << left;
+    }
+}
+
 TEST_F(NumPanelTest, LoweredFieldFrame)
 {
     const TCanvas& canvas = label->Image().Canvas();
