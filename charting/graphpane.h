@@ -317,6 +317,8 @@ private:
     void DrawTextLabel(TCanvas& canvas, const TTextLabel& label);
     bool AnyCrossHairOn() const;
     void CrossHairStep();
+    void KeepUnderlay(TRect rect);
+    void RestoreUnderlay(QImage& image, TPoint origin);
     void RedrawCrossHairs();
     void ForwardTickEvents(TAxisRuler* ruler);
     void ResizeDataBitmap();
@@ -371,15 +373,22 @@ private:
     bool frameStale_ = true;
     uint64_t frameRulerRevisions_ = 0;
     // The data area is painted straight into the control bitmap through a view
-    // of its pixels. The data-area bitmap keeps the picture for the crosshair's
-    // fast redraw, copied only when a crosshair needs it; otherwise the picture
-    // lives in the control bitmap (dataBitmapCurrent_ false).
+    // of its pixels; the data-area bitmap holds it only when a drawing handler
+    // needs a picture of its own, or when DataAreaPicture asks (otherwise the
+    // picture lives in the control bitmap: dataBitmapCurrent_ false).
     QImage dataView_;
     TCanvas dataViewCanvas_{&dataView_};
     TBitmap dataBitmap_;
     bool dataBitmapCurrent_ = true;
     // ClearGraf's background, drawn when the data-area bitmap is next needed.
     bool backgroundPending_ = false;
+    // The pixels under the crosshairs' lines, kept as each line is drawn, so
+    // that moving a crosshair puts back only those, not the whole data area.
+    struct TUnderlay {
+        TRect Rect;
+        std::vector<uint32_t> Pixels;
+    };
+    std::vector<TUnderlay> underlay_;
     // A crosshair moved while the chart was out of sight.
     bool crossHairsPending_ = false;
     // The picture is of an earlier scale until the next full paint.

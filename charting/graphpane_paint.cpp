@@ -25,17 +25,10 @@ void TCustomGraphPane::Paint()
     BackgroundStep(canvas);
     DataStep(canvas);
     backgroundPending_ = false;
-    if (!direct) {
+    if (!direct)
         controlBitmap_.Canvas().Draw(Px(marginLeft_), Px(marginTop_), dataBitmap_);
-        dataBitmapCurrent_ = true;
-    } else if (AnyCrossHairOn()) {
-        // The crosshair's fast redraw puts this picture back under it.
-        ResizeDataBitmap();
-        dataBitmap_.Canvas().Draw(0, 0, dataView_);
-        dataBitmapCurrent_ = true;
-    } else {
-        dataBitmapCurrent_ = false;
-    }
+    dataBitmapCurrent_ = !direct;
+    underlay_.clear();
     CrossHairStep();
     crossHairsPending_ = false;
     pictureScaleStale_ = false;
@@ -72,14 +65,50 @@ void TCustomGraphPane::SyncDataBitmap()
     }
     if (dataBitmapCurrent_)
         return;
-    // No crosshair was drawn at the last paint, so the control's data area is
-    // the picture, with at most a zoom window over it, taken off while copying.
+    // The control's data area is the picture with the crosshairs and at most a
+    // zoom window over it: the window is taken off while copying, and the
+    // pixels under the crosshairs are put back into the copy.
     if (drag_.Window)
         DrawZoomWindow();
-    dataBitmap_.Canvas().Draw(-Px(marginLeft_), -Px(marginTop_), controlBitmap_.Image());
+    const TPoint origin{-Px(marginLeft_), -Px(marginTop_)};
+    dataBitmap_.Canvas().Draw(origin.X, origin.Y, controlBitmap_.Image());
     if (drag_.Window)
         DrawZoomWindow();
+    RestoreUnderlay(*dataBitmap_.Canvas().Image(), origin);
     dataBitmapCurrent_ = true;
+}
+
+// Keeps the pixels of the control's picture within `rect` before a crosshair is drawn there.
+void TCustomGraphPane::KeepUnderlay(TRect rect)
+{
+    const QImage& image = controlBitmap_.Image();
+    rect = {std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, image.width()),
+            std::min(rect.Bottom, image.height())};
+    if (rect.Left >= rect.Right || rect.Top >= rect.Bottom)
+        return;
+    TUnderlay& kept = underlay_.emplace_back();
+    kept.Rect = rect;
+    kept.Pixels.reserve(size_t(rect.Width()) * size_t(rect.Height()));
+    for (int y = rect.Top; y < rect.Bottom; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        kept.Pixels.insert(kept.Pixels.end(), row + rect.Left, row + rect.Right);
+    }
+}
+
+// Puts the kept pixels back, the last kept first, into `image`, whose pixel
+// (0, 0) lies at `origin` in the control's picture.
+void TCustomGraphPane::RestoreUnderlay(QImage& image, TPoint origin)
+{
+    for (auto kept = underlay_.rbegin(); kept != underlay_.rend(); ++kept) {
+        const TRect& r = kept->Rect;
+        const int left = std::max(r.Left + origin.X, 0), right = std::min(r.Right + origin.X, image.width());
+        for (int y = std::max(r.Top + origin.Y, 0); y < std::min(r.Bottom + origin.Y, image.height()) && left < right;
+             ++y) {
+            const uint32_t* from = kept->Pixels.data() + size_t(y - origin.Y - r.Top) * size_t(r.Width())
+                + (left - origin.X - r.Left);
+            std::copy(from, from + (right - left), reinterpret_cast<uint32_t*>(image.scanLine(y)) + left);
+        }
+    }
 }
 
 QImage TCustomGraphPane::DataAreaPicture()
@@ -246,15 +275,24 @@ void TCustomGraphPane::CrossHairStep()
         const TCanvas::TPenSpan span = canvas.PenSpan();
         auto fits = [&](int at, int first, int end) { return at + span.Low >= first + d && at + span.High < end - d; };
         const TCrossHMode mode = crossHair->Mode();
+        // The pixels under a line are kept first, for the fast redraw.
         if ((mode == chHoriz || mode == chBoth) && Px(marginTop_ + k) < c.Y && c.Y < Px(bottom - k)
             && fits(c.Y, area.Top, area.Bottom)) {
-            canvas.MoveTo(std::max(Px(marginLeft_ + k + 1), area.Left - span.Low), c.Y);
-            canvas.LineTo(std::min(Px(right - k), area.Right - 1 - span.High), c.Y);
+            const int from = std::max(Px(marginLeft_ + k + 1), area.Left - span.Low);
+            const int to = std::min(Px(right - k), area.Right - 1 - span.High);
+            KeepUnderlay({std::min(from, to) + span.Low, c.Y + span.Low, std::max(from, to) + span.High + 1,
+                          c.Y + span.High + 1});
+            canvas.MoveTo(from, c.Y);
+            canvas.LineTo(to, c.Y);
         }
         if ((mode == chVert || mode == chBoth) && Px(marginLeft_ + k) < c.X && c.X < Px(right - k)
             && fits(c.X, area.Left, area.Right)) {
-            canvas.MoveTo(c.X, std::max(Px(marginTop_ + k + 1), area.Top - span.Low));
-            canvas.LineTo(c.X, std::min(Px(bottom - k), area.Bottom - 1 - span.High));
+            const int from = std::max(Px(marginTop_ + k + 1), area.Top - span.Low);
+            const int to = std::min(Px(bottom - k), area.Bottom - 1 - span.High);
+            KeepUnderlay({c.X + span.Low, std::min(from, to) + span.Low, c.X + span.High + 1,
+                          std::max(from, to) + span.High + 1});
+            canvas.MoveTo(c.X, from);
+            canvas.LineTo(c.X, to);
         }
     }
     canvas.Pen() = savedPen;
@@ -282,15 +320,24 @@ void TCustomGraphPane::MoveCrossHairX(int Index, double X)
     RedrawCrossHairs();
 }
 
-// The data area as last painted, the crosshairs where they now are. A picture
-// from before a change of scale waits for the next full paint.
+// The data area as last painted, the crosshairs where they now are: the pixels
+// under the old lines are put back (with the zoom window taken off first), or,
+// after ClearGraf, the empty data area is drawn. A picture from before a change
+// of scale waits for the next full paint.
 void TCustomGraphPane::RedrawCrossHairs()
 {
     crossHairsPending_ = pictureScaleStale_;
     if (crossHairsPending_)
         return;
-    SyncDataBitmap();
-    controlBitmap_.Canvas().Draw(Px(marginLeft_), Px(marginTop_), dataBitmap_);
+    if (backgroundPending_) {
+        SyncDataBitmap();
+        controlBitmap_.Canvas().Draw(Px(marginLeft_), Px(marginTop_), dataBitmap_);
+    } else {
+        if (drag_.Window)
+            DrawZoomWindow();
+        RestoreUnderlay(*controlBitmap_.Canvas().Image(), {0, 0});
+    }
+    underlay_.clear();
     CrossHairStep();
     if (drag_.Window)
         DrawZoomWindow();

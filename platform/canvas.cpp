@@ -249,6 +249,26 @@ struct TPenDot {
             Right = std::max(Right, RowHigh[size_t(dy - Low)]);
         }
         Square2 = Low == 0 && High == 1 && RowLow[0] == 0 && RowLow[1] == 0 && RowHigh[0] == 1 && RowHigh[1] == 1;
+        Square = square && High - Low + 1 == width && Right - Left + 1 == width;
+    }
+
+    // Sets the dot at (x, y) where it stood at (px, py) a step before: a square
+    // dot adds only its new column and its new row (at a pixel scale the dot
+    // is a few pixels across, and the whole square would be written again).
+    void PlotAfter(Raster& raster, int x, int y, int px, int py, uint32_t rgb) const
+    {
+        if (!Square || Square2 || std::abs(x - px) > 1 || std::abs(y - py) > 1) {
+            Plot(raster, x, y, rgb);
+            return;
+        }
+        if (x != px) {
+            const int column = x > px ? x + Right : x + Left;
+            raster.ClippedBlock(column, column + 1, y + Low, y + High + 1, rgb, false);
+        }
+        if (y != py) {
+            const int row = y > py ? y + High : y + Low;
+            raster.ClippedBlock(x + Left, x + Right + 1, row, row + 1, rgb, false);
+        }
     }
 
     void Plot(Raster& raster, int x, int y, uint32_t rgb) const
@@ -274,7 +294,7 @@ struct TPenDot {
 
     int Low, High;
     int Left = 0, Right = 0;
-    bool Square2 = false;
+    bool Square2 = false, Square = false;
     std::array<int, MaxRows> RowLow{}, RowHigh{};
 };
 
@@ -299,6 +319,9 @@ void TCanvas::WideLine(std::span<const TPoint> points)
     // One walk over the connected segments: a segment's first pixel is the
     // previous one's last, already set.
     bool drawn = false;
+    // The last dot set, where a walk goes on from.
+    bool last = false;
+    TPoint previous;
     for (size_t i = 1; i < points.size(); ++i) {
         const TPoint from = points[i - 1], to = points[i];
         if (from == to)
@@ -306,8 +329,14 @@ void TCanvas::WideLine(std::span<const TPoint> points)
         const bool skipFirst = drawn;
         WalkLine(from.X, from.Y, to.X, to.Y, raster.Width(), raster.Height(), dot.High - dot.Low + 1, TWalkEnd::WithEnd(),
                  [&](int x, int y, int64_t step) {
-                     if (step > 0 || !skipFirst)
+                     if (step == 0 && skipFirst)
+                         return;
+                     if (last)
+                         dot.PlotAfter(raster, x, y, previous.X, previous.Y, rgb);
+                     else
                          dot.Plot(raster, x, y, rgb);
+                     last = true;
+                     previous = {x, y};
                  });
         drawn = true;
     }

@@ -74,13 +74,21 @@ public:
             for (int y = y0; y < y1; ++y, row += stride_)
                 for (int x = x0; x < x1; ++x)
                     row[x] ^= rgb & RgbMask;
+        } else if (x1 - x0 == 1) {
+            // The sides of boxes and the slices of a fine sum: one store a row.
+            for (uint32_t* pixel = row + x0; y0 < y1; ++y0, pixel += stride_)
+                *pixel = rgb;
         } else if (x1 - x0 <= 4) {
-            // The sides of boxes and the slices of a fine sum: column by column,
-            // one store a row.
-            for (int x = x0; x < x1; ++x) {
-                uint32_t* pixel = row + x;
-                for (int y = y0; y < y1; ++y, pixel += stride_)
-                    *pixel = rgb;
+            // The same a few pixels wide (at a pixel scale, a line is two): row
+            // by row, so that each row's cache line is fetched once, not once a column.
+            const int width = x1 - x0;
+            for (uint32_t* pixel = row + x0; y0 < y1; ++y0, pixel += stride_) {
+                pixel[0] = rgb;
+                pixel[1] = rgb;
+                if (width > 2)
+                    pixel[2] = rgb;
+                if (width > 3)
+                    pixel[3] = rgb;
             }
         } else {
             for (int y = y0; y < y1; ++y, row += stride_)

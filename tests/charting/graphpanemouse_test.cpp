@@ -191,6 +191,31 @@ TEST_P(ChartMouseTest, TheZoomWindowLiesWhereTheMouseIsAtAnyRatio)
     EXPECT_EQ(during.size(), QSize(scale.Px(300), scale.Px(200)));
 }
 
+// A crosshair moved under a zoom window puts back only what lay beneath it;
+// when the window is taken away, the picture is the chart's as a full paint draws it.
+TEST_P(ChartMouseTest, ACrossHairMovedUnderAZoomWindowLeavesNoTrace)
+{
+    chart->CrossHair(1)->SetMode(chBoth);
+    chart->CrossHair(1)->SetColor(clRed);
+    chart->CrossHair(1)->SetPosY(50);
+    chart->SetMouseAction(maZoomWind);
+    Press(100, 60);
+    Move(200, 120);
+    for (double x : {40.0, 45.0, 70.0, 10.0})
+        chart->MoveCrossHairX(1, x);
+    Move(150, 150);
+    chart->MoveCrossHairX(1, 55);
+    Release(150, 150, Qt::RightButton);
+    const QImage moved = Picture();
+    chart->Paint();
+    EXPECT_EQ(moved, Picture());
+    // The data area's picture is without the crosshair.
+    const QImage data = chart->DataAreaPicture();
+    chart->CrossHair(1)->SetMode(chOff);
+    const TPixelScale scale = chart->PixelScale();
+    EXPECT_EQ(data, Picture().copy(scale.Px(50), scale.Px(20), data.width(), data.height()));
+}
+
 TEST_P(ChartMouseTest, AnIsometricZoomWindowIsSquare)
 {
     chart->SetIsometric(true);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -497,6 +498,45 @@ TEST(ScaledCanvasTest, SlantedLinesTextAndXorAtAScale)
         canvas.Ellipse(2, 2, 58, 38);
     }
     EXPECT_EQ(large.Image(), before);
+}
+
+} // namespace
+
+namespace {
+
+// A wide square pen sets its square at every pixel of the walk, both ends
+// included; each step sets only what the square adds, which must come to the
+// same. The walk is the 1-pixel pen's (which leaves out only the last end).
+TEST(CanvasWidePenTest, SquarePensCoverTheirSquareAtEveryPixelOfThePolyline)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<TPoint> points;
+        for (int i = 0; i < 6; ++i)
+            points.push_back({int(random() % 70) - 5, int(random() % 50) - 5});
+        for (const auto& [width, ratio] : {std::pair{3, 1.0}, std::pair{2, 2.0}, std::pair{3, 2.0}, std::pair{2, 1.5}}) {
+            // The walk on a larger picture, 10 pixels further in, so that none of it is cut off.
+            std::vector<TPoint> shifted;
+            for (const TPoint& p : points)
+                shifted.push_back({p.X + 10, p.Y + 10});
+            TBitmap walk(80, 60), drawn(60, 40), expected(60, 40);
+            walk.Canvas().Polyline(shifted);
+            drawn.Canvas().SetScale(TPixelScale(ratio));
+            drawn.Canvas().Pen().Width = width;
+            drawn.Canvas().Polyline(points);
+            const TCanvas::TPenSpan span = drawn.Canvas().PenSpan();
+            auto square = [&](int x, int y) {
+                expected.Canvas().FillRect({x + span.Low, y + span.Low, x + span.High + 1, y + span.High + 1});
+            };
+            expected.Canvas().Brush().Color = clBlack;
+            for (int y = -10; y < 50; ++y)
+                for (int x = -10; x < 70; ++x)
+                    if (walk.Canvas().Pixels(x + 10, y + 10) == clBlack
+                        || (x == points.back().X && y == points.back().Y))
+                        square(x, y);
+            EXPECT_EQ(drawn.Image(), expected.Image()) << "round " << round << ", width " << width << " at " << ratio;
+        }
+    }
 }
 
 } // namespace
