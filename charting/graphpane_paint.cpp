@@ -322,14 +322,19 @@ void TCustomGraphPane::MoveCrossHairX(int Index, double X)
 
 // The data area as last painted, the crosshairs where they now are: the pixels
 // under the old lines are put back (with the zoom window taken off first), or,
-// after ClearGraf, the empty data area is drawn. A picture from before a change
-// of scale waits for the next full paint.
+// after ClearGraf, the empty data area is drawn, straight into the control's
+// picture where it can be. A picture from before a change of scale waits for
+// the next full paint.
 void TCustomGraphPane::RedrawCrossHairs()
 {
     crossHairsPending_ = pictureScaleStale_;
     if (crossHairsPending_)
         return;
-    if (backgroundPending_) {
+    if (backgroundPending_ && AttachDataView()) {
+        BackgroundStep(dataViewCanvas_);
+        backgroundPending_ = false;
+        dataBitmapCurrent_ = false;
+    } else if (backgroundPending_) {
         SyncDataBitmap();
         controlBitmap_.Canvas().Draw(Px(marginLeft_), Px(marginTop_), dataBitmap_);
     } else {
