@@ -257,7 +257,7 @@ struct TPenDot {
     // is a few pixels across, and the whole square would be written again).
     void PlotAfter(Raster& raster, int x, int y, int px, int py, uint32_t rgb) const
     {
-        if (!Square || Square2 || std::abs(x - px) > 1 || std::abs(y - py) > 1) {
+        if (std::abs(x - px) > 1 || std::abs(y - py) > 1) {
             Plot(raster, x, y, rgb);
             return;
         }
@@ -298,6 +298,42 @@ struct TPenDot {
     std::array<int, MaxRows> RowLow{}, RowHigh{};
 };
 
+// Calls set(x, y) at every pixel of the connected segments through `points`,
+// both ends included: a segment's first pixel is the previous one's last, set
+// already. Only the pixels within `margin` of the image are walked.
+template <class Set> void WalkPolyline(std::span<const TPoint> points, Raster& raster, int margin, Set&& set)
+{
+    bool drawn = false;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const TPoint from = points[i - 1], to = points[i];
+        if (from == to)
+            continue;
+        const bool skipFirst = drawn;
+        WalkLine(from.X, from.Y, to.X, to.Y, raster.Width(), raster.Height(), margin, TWalkEnd::WithEnd(),
+                 [&](int x, int y, int64_t step) {
+                     if (step > 0 || !skipFirst)
+                         set(x, y);
+                 });
+        drawn = true;
+    }
+}
+
+// A square dot larger than 2 x 2 goes on from the last one it set, adding
+// only its new column and row.
+[[gnu::noinline]] void WideSquareLine(std::span<const TPoint> points, Raster& raster, const TPenDot& dot, uint32_t rgb)
+{
+    bool last = false;
+    TPoint previous;
+    WalkPolyline(points, raster, dot.High - dot.Low + 1, [&](int x, int y) {
+        if (last)
+            dot.PlotAfter(raster, x, y, previous.X, previous.Y, rgb);
+        else
+            dot.Plot(raster, x, y, rgb);
+        last = true;
+        previous = {x, y};
+    });
+}
+
 } // namespace
 
 // Wide pens draw solid with round ends, as the classic desktop's do: a round dot
@@ -318,10 +354,13 @@ void TCanvas::WideLine(std::span<const TPoint> points)
     const uint32_t rgb = ColorToQRgb(pen_.Color);
     // One walk over the connected segments: a segment's first pixel is the
     // previous one's last, already set.
+    if (dot.Square && !dot.Square2) {
+        WideSquareLine(points, raster, dot, rgb);
+        return;
+    }
+    // One walk over the connected segments: a segment's first pixel is the
+    // previous one's last, already set.
     bool drawn = false;
-    // The last dot set, where a walk goes on from.
-    bool last = false;
-    TPoint previous;
     for (size_t i = 1; i < points.size(); ++i) {
         const TPoint from = points[i - 1], to = points[i];
         if (from == to)
@@ -329,14 +368,8 @@ void TCanvas::WideLine(std::span<const TPoint> points)
         const bool skipFirst = drawn;
         WalkLine(from.X, from.Y, to.X, to.Y, raster.Width(), raster.Height(), dot.High - dot.Low + 1, TWalkEnd::WithEnd(),
                  [&](int x, int y, int64_t step) {
-                     if (step == 0 && skipFirst)
-                         return;
-                     if (last)
-                         dot.PlotAfter(raster, x, y, previous.X, previous.Y, rgb);
-                     else
+                     if (step > 0 || !skipFirst)
                          dot.Plot(raster, x, y, rgb);
-                     last = true;
-                     previous = {x, y};
                  });
         drawn = true;
     }
