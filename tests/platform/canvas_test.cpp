@@ -435,7 +435,7 @@ TEST(ScaledCanvasTest, AxisParallelShapesAreTheirEnlargement)
              c.Pen().Style = psDashDot;
              c.Brush().Color = clBlue;
              c.MoveTo(0, s.Px(7));
-             c.LineTo(s.Px(40), s.Px(7));
+             c.LineTo(s.Px(37), s.Px(7));
          }},
         {"fill and dot",
          [](TCanvas& c, const TPixelScale& s) {
@@ -476,10 +476,12 @@ TEST(ScaledCanvasTest, SlantedLinesTextAndXorAtAScale)
     };
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 60; ++x) {
-            if (large.Image().pixel(x, y) == qRgb(0, 0, 0))
+            if (large.Image().pixel(x, y) == qRgb(0, 0, 0)) {
                 EXPECT_TRUE(near(enlarged, x, y)) << x << "," << y;
-            if (enlarged.pixel(x, y) == qRgb(0, 0, 0))
+            }
+            if (enlarged.pixel(x, y) == qRgb(0, 0, 0)) {
                 EXPECT_TRUE(near(large.Image(), x, y)) << x << "," << y;
+            }
         }
 
     // Text comes from a font twice the size, not from enlarged letters.
