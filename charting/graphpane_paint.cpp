@@ -234,6 +234,12 @@ void TCustomGraphPane::DataStep(TCanvas& canvas)
     canvas.OutlineBox(0, 0, canvas.Width() - d, canvas.Height() - d);
 }
 
+// A data area taller than this many rows is replayed in bands of rows when the
+// list is worth it (TItemReplay::WorthBands): a column of a tall item then fits
+// the processor's first cache, so that the next item's column finds it there.
+// The simulation's chart at twice the size is two bands; at 100 % it is one.
+constexpr int ReplayBandRows = 512;
+
 void TCustomGraphPane::ReplayItems(TCanvas& canvas)
 {
     TItemReplay replay(DeviceTransforms(), {Px(marginLeft_), Px(marginTop_)});
@@ -242,7 +248,8 @@ void TCustomGraphPane::ReplayItems(TCanvas& canvas)
     replay.ClassVisible = &classVisible_;
     replay.LayerVisible = &layerVisible_;
     replay.OnPolylineDrawn = OnPolylineDrawn;
-    replay.Replay(canvas, items_);
+    const bool banded = canvas.Height() > ReplayBandRows && TItemReplay::WorthBands(items_);
+    replay.Replay(canvas, items_, banded ? ReplayBandRows : 0);
 }
 
 bool TCustomGraphPane::AnyCrossHairOn() const

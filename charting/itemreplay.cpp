@@ -4,6 +4,7 @@
 #include "charting/polylinebuffer.h"
 #include "platform/canvas.h"
 
+#include <QImage>
 #include <algorithm>
 
 bool TItemReplay::Shown(const TGraphItem& item) const
@@ -15,23 +16,57 @@ bool TItemReplay::Shown(const TGraphItem& item) const
     return (*LayerVisible)[size_t(TLayerTransforms::ClampedLayer(item.Layer) - 1)];
 }
 
-TPoint TItemReplay::ToCanvas(int layer, double x, double y) const
+TPoint TItemReplay::ToCanvas(int layer, double x, double y, TPoint origin) const
 {
     const TPoint p = Clamped(transforms_.WorldToPixel(layer, x, y));
-    return {p.X - origin_.X, p.Y - origin_.Y};
+    return {p.X - origin.X, p.Y - origin.Y};
 }
 
-void TItemReplay::Replay(TCanvas& canvas, const TDisplayList& items) const
+void TItemReplay::Replay(TCanvas& canvas, const TDisplayList& items, int bandRows) const
+{
+    const int rows = canvas.Height();
+    if (bandRows <= 0 || rows <= bandRows || !canvas.Image()) {
+        ReplayAll(canvas, items, origin_, true);
+        return;
+    }
+    const int bands = (rows + bandRows - 1) / bandRows, bandHeight = (rows + bands - 1) / bands;
+    QImage& image = *canvas.Image();
+    for (int top = 0; top < rows; top += bandHeight) {
+        QImage band(image.scanLine(top), image.width(), std::min(bandHeight, rows - top), image.bytesPerLine(),
+                    image.format());
+        TCanvas bandCanvas(&band);
+        bandCanvas.SetScale(canvas.Scale());
+        ReplayAll(bandCanvas, items, {origin_.X, origin_.Y + top}, top == 0);
+    }
+}
+
+bool TItemReplay::WorthBands(const TDisplayList& items)
+{
+    constexpr int ManyBoxesAndLines = 256;
+    int boxesAndLines = 0;
+    for (const TGraphItem& item : items) {
+        if (item.ItemKind == TGraphItem::Rectangle || item.ItemKind == TGraphItem::Line)
+            ++boxesAndLines;
+        else if (item.ItemKind == TGraphItem::Ellipse && item.LineWidth <= 1 && item.PenStyle != psSolid
+                 && item.PenStyle != psClear && item.PenStyle != psInsideFrame)
+            return false;
+    }
+    return boxesAndLines >= ManyBoxesAndLines;
+}
+
+void TItemReplay::ReplayAll(TCanvas& canvas, const TDisplayList& items, TPoint origin, bool tell) const
 {
     TColor currentColor = StartColor;
     TPenStyle currentStyle = psSolid;
     int currentWidth = StartWidth;
     canvas.Pen() = TPen{StartColor, currentWidth, psSolid, pmCopy};
     canvas.Brush() = TBrush{StartColor, bsSolid};
-    TPoint position{0, 0};
-    canvas.MoveTo(0, 0);
+    // The pen starts at the top-left corner of the whole canvas, wherever a band lies.
+    TPoint position{origin_.X - origin.X, origin_.Y - origin.Y};
+    canvas.MoveTo(position.X, position.Y);
     TPolylineBuffer polyline(canvas);
-    polyline.OnPolyline = OnPolylineDrawn;
+    if (tell)
+        polyline.OnPolyline = OnPolylineDrawn;
     auto usePen = [&](TColor color, TPenStyle style) {
         currentColor = canvas.Pen().Color = color;
         currentStyle = canvas.Pen().Style = style;
@@ -47,11 +82,11 @@ void TItemReplay::Replay(TCanvas& canvas, const TDisplayList& items) const
         switch (item.ItemKind) {
         case TGraphItem::MoveTo:
             position = polyline.Flush(position);
-            position = ToCanvas(item.Layer, item.X1, item.Y1);
+            position = ToCanvas(item.Layer, item.X1, item.Y1, origin);
             canvas.MoveTo(position.X, position.Y);
             break;
         case TGraphItem::DrawTo: {
-            const TPoint p = ToCanvas(item.Layer, item.X1, item.Y1);
+            const TPoint p = ToCanvas(item.Layer, item.X1, item.Y1, origin);
             if (item.Color != currentColor || item.PenStyle != currentStyle) {
                 position = polyline.Flush(position);
                 usePen(item.Color, item.PenStyle);
@@ -63,7 +98,8 @@ void TItemReplay::Replay(TCanvas& canvas, const TDisplayList& items) const
         case TGraphItem::Line: {
             position = polyline.Flush(position);
             usePen(item.Color, item.PenStyle);
-            const TPoint from = ToCanvas(item.Layer, item.X1, item.Y1), to = ToCanvas(item.Layer, item.X2, item.Y2);
+            const TPoint from = ToCanvas(item.Layer, item.X1, item.Y1, origin);
+            const TPoint to = ToCanvas(item.Layer, item.X2, item.Y2, origin);
             if (from == to) {
                 canvas.SetDot(from.X, from.Y, item.Color);
             } else {
@@ -78,10 +114,10 @@ void TItemReplay::Replay(TCanvas& canvas, const TDisplayList& items) const
             usePen(item.Color, item.PenStyle);
             canvas.Brush() = TBrush{item.FillColor, item.NoFill ? bsClear : bsSolid};
             const bool ellipse = item.ItemKind == TGraphItem::Ellipse;
-            const TPoint a = ellipse ? ToCanvas(item.Layer, item.X1 - item.X2, item.Y1 + item.Y2)
-                                     : ToCanvas(item.Layer, item.X1, item.Y1);
-            const TPoint b = ellipse ? ToCanvas(item.Layer, item.X1 + item.X2, item.Y1 - item.Y2)
-                                     : ToCanvas(item.Layer, item.X2, item.Y2);
+            const TPoint a = ellipse ? ToCanvas(item.Layer, item.X1 - item.X2, item.Y1 + item.Y2, origin)
+                                     : ToCanvas(item.Layer, item.X1, item.Y1, origin);
+            const TPoint b = ellipse ? ToCanvas(item.Layer, item.X1 + item.X2, item.Y1 - item.Y2, origin)
+                                     : ToCanvas(item.Layer, item.X2, item.Y2, origin);
             if (a == b) {
                 canvas.SetDot(a.X, a.Y, item.Color);
                 break;

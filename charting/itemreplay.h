@@ -27,11 +27,20 @@ public:
     // Told about every polyline drawn.
     std::function<void(std::span<const TPoint>)> OnPolylineDrawn;
 
-    void Replay(TCanvas& canvas, const TDisplayList& items) const;
+    // With `bandRows` above 0 and a taller canvas, the canvas is drawn in bands
+    // of about that many rows, each a view of its rows over which the whole list
+    // is replayed: the picture is the same, every item drawn where it would be
+    // and clipped to the band (OnPolylineDrawn hears of each polyline once).
+    void Replay(TCanvas& canvas, const TDisplayList& items, int bandRows = 0) const;
+    // Whether bands would pay for a list: it holds many boxes and lines (tall
+    // items, whose columns then stay in the processor's first cache), and no
+    // dashed ellipse, whose dashes follow the part of its outline in sight.
+    static bool WorthBands(const TDisplayList& items);
 
 private:
     bool Shown(const TGraphItem& item) const;
-    TPoint ToCanvas(int layer, double x, double y) const;
+    TPoint ToCanvas(int layer, double x, double y, TPoint origin) const;
+    void ReplayAll(TCanvas& canvas, const TDisplayList& items, TPoint origin, bool tell) const;
 
     const TLayerTransforms& transforms_;
     TPoint origin_;

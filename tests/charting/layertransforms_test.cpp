@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <cmath>
+#include <iterator>
+#include <random>
 #include <vector>
 
 namespace {
@@ -172,6 +174,69 @@ TEST(ItemReplayTest, DrawsShownItemsThroughTheirLayersMapping)
     };
     EXPECT_EQ(PictureOf(bitmap.Image(), {{clWhite, '.'}, {clBlack, 'k'}, {clRed, 'r'}, {clBlue, 'b'}}), expected);
     EXPECT_EQ(polylineLengths, std::vector<int>{2});
+}
+
+} // namespace
+
+namespace {
+
+// Replayed in bands of rows, a list draws the picture it draws in one go: every
+// kind of item, pens thin, dashed and wide, across the bands' edges, far off
+// and at a pixel scale; the polylines are told once. (A dashed ellipse's dashes
+// follow the part of its outline in sight, so a list with one is not banded.)
+TEST(ItemReplayTest, BandsOfRowsDrawThePictureOfOneGo)
+{
+    TLayerTransforms transforms;
+    transforms.Calc(1, {10, 10, 190, 290, 200, 300}, Range(0, 100), Range(0, 100));
+    TDisplayList items;
+    std::mt19937 random(5);
+    auto value = [&] { return random() % 20 == 0 ? double(random() % 2000000) - 1000000 : double(random() % 1400) / 10 - 20; };
+    const TGraphItem::Kind kinds[] = {TGraphItem::Rectangle, TGraphItem::Line, TGraphItem::Ellipse,
+                                      TGraphItem::MoveTo, TGraphItem::DrawTo, TGraphItem::DrawTo};
+    const TPenStyle styles[] = {psSolid, psDash, psDashDot};
+    for (int i = 0; i < 400; ++i) {
+        TGraphItem item;
+        item.ItemKind = kinds[random() % std::size(kinds)];
+        item.X1 = value(), item.Y1 = value(), item.X2 = value() / 4, item.Y2 = value() / 4;
+        if (item.ItemKind == TGraphItem::Rectangle)
+            item.X2 = item.X1 + value() / 10, item.Y2 = value();
+        item.Color = TColor(random() & 0xFFFFFF);
+        item.FillColor = TColor(random() & 0xFFFFFF);
+        item.NoFill = random() % 3 == 0;
+        item.PenStyle = styles[random() % std::size(styles)];
+        item.LineWidth = uint8_t(1 + random() % 3);
+        if (item.ItemKind == TGraphItem::Ellipse && item.LineWidth == 1)
+            item.PenStyle = psSolid;
+        items.Append(item, 10);
+    }
+    EXPECT_FALSE(TItemReplay::WorthBands(items)) << "not enough boxes and lines";
+    for (double ratio : {1.0, 2.0}) {
+        std::vector<std::vector<TPoint>> told[2];
+        QImage pictures[2];
+        for (int banded = 0; banded < 2; ++banded) {
+            TItemReplay replay(transforms, {10, 10});
+            replay.OnPolylineDrawn = [&](std::span<const TPoint> points) {
+                told[banded].emplace_back(points.begin(), points.end());
+            };
+            TBitmap bitmap(181, 281);
+            bitmap.Canvas().SetScale(TPixelScale(ratio));
+            replay.Replay(bitmap.Canvas(), items, banded ? 37 : 0);
+            pictures[banded] = bitmap.Image();
+        }
+        EXPECT_EQ(pictures[1], pictures[0]) << ratio;
+        EXPECT_EQ(told[1], told[0]) << ratio;
+        EXPECT_GT(told[0].size(), 10u);
+    }
+    TGraphItem box;
+    box.ItemKind = TGraphItem::Rectangle;
+    for (int i = 0; i < 256; ++i)
+        items.Append(box, 10);
+    EXPECT_TRUE(TItemReplay::WorthBands(items));
+    TGraphItem dashed;
+    dashed.ItemKind = TGraphItem::Ellipse;
+    dashed.PenStyle = psDot;
+    items.Append(dashed, 10);
+    EXPECT_FALSE(TItemReplay::WorthBands(items));
 }
 
 } // namespace

@@ -542,3 +542,37 @@ TEST(CanvasWidePenTest, SquarePensCoverTheirSquareAtEveryPixelOfThePolyline)
 }
 
 } // namespace
+
+namespace {
+
+// A line drawn on a small picture is the part of the same line drawn on a large
+// one that the small one shows: clipping, however the line leaves the picture
+// (along or across), changes nothing of what is drawn, dashes included.
+TEST(CanvasClipTest, AClippedLineIsThePartOfTheWholeOneThatShows)
+{
+    std::mt19937 random(11);
+    const QRect window(170, 180, 40, 30);
+    for (int round = 0; round < 300; ++round) {
+        const TPoint a{int(random() % 800) - 200, int(random() % 800) - 200};
+        const TPoint b{int(random() % 800) - 200, int(random() % 800) - 200};
+        const TPen pens[] = {TPen{clBlack, 1, psSolid, pmCopy}, TPen{clBlack, 1, psDashDot, pmCopy},
+                             TPen{clBlack, 3, psSolid, pmCopy}};
+        for (const TPen& pen : pens)
+            for (double ratio : {1.0, 2.0}) {
+                TBitmap whole(400, 400), part(window.width(), window.height());
+                for (TBitmap* bitmap : {&whole, &part}) {
+                    const QPoint shift = bitmap == &part ? -window.topLeft() : QPoint();
+                    bitmap->Canvas().SetScale(TPixelScale(ratio));
+                    bitmap->Canvas().Pen() = pen;
+                    bitmap->Canvas().Brush().Color = clRed;
+                    bitmap->Canvas().MoveTo(a.X + shift.x(), a.Y + shift.y());
+                    bitmap->Canvas().LineTo(b.X + shift.x(), b.Y + shift.y());
+                }
+                ASSERT_EQ(part.Image(), whole.Image().copy(window))
+                    << a.X << "," << a.Y << " to " << b.X << "," << b.Y << ", pen " << pen.Width << " style "
+                    << int(pen.Style) << " at " << ratio;
+            }
+    }
+}
+
+} // namespace
