@@ -298,12 +298,16 @@ struct TPenDot {
     std::array<int, MaxRows> RowLow{}, RowHigh{};
 };
 
-// Calls set(x, y) at every pixel of the connected segments through `points`,
-// both ends included: a segment's first pixel is the previous one's last, set
-// already. Only the pixels within `margin` of the image are walked.
-template <class Set> void WalkPolyline(std::span<const TPoint> points, Raster& raster, int margin, Set&& set)
+// Sets the dot at every pixel of the connected segments through `points`,
+// both ends included, in one walk: a segment's first pixel is the previous
+// one's last, set already. With Incremental, a square dot larger than 2 x 2
+// goes on from the last one it set, adding only its new column and row.
+template <bool Incremental>
+void WalkPolyline(std::span<const TPoint> points, Raster& raster, int margin, const TPenDot& dot, uint32_t rgb)
 {
     bool drawn = false;
+    [[maybe_unused]] bool last = false;
+    [[maybe_unused]] TPoint previous;
     for (size_t i = 1; i < points.size(); ++i) {
         const TPoint from = points[i - 1], to = points[i];
         if (from == to)
@@ -311,27 +315,27 @@ template <class Set> void WalkPolyline(std::span<const TPoint> points, Raster& r
         const bool skipFirst = drawn;
         WalkLine(from.X, from.Y, to.X, to.Y, raster.Width(), raster.Height(), margin, TWalkEnd::WithEnd(),
                  [&](int x, int y, int64_t step) {
-                     if (step > 0 || !skipFirst)
-                         set(x, y);
+                     if (step > 0 || !skipFirst) {
+                         if constexpr (Incremental) {
+                             if (last)
+                                 dot.PlotAfter(raster, x, y, previous.X, previous.Y, rgb);
+                             else
+                                 dot.Plot(raster, x, y, rgb);
+                             last = true;
+                             previous = {x, y};
+                         } else {
+                             dot.Plot(raster, x, y, rgb);
+                         }
+                     }
                  });
         drawn = true;
     }
 }
 
-// A square dot larger than 2 x 2 goes on from the last one it set, adding
-// only its new column and row.
+// Out of line, so that the walk of the common pens is compiled as it was.
 [[gnu::noinline]] void WideSquareLine(std::span<const TPoint> points, Raster& raster, const TPenDot& dot, uint32_t rgb)
 {
-    bool last = false;
-    TPoint previous;
-    WalkPolyline(points, raster, dot.High - dot.Low + 1, [&](int x, int y) {
-        if (last)
-            dot.PlotAfter(raster, x, y, previous.X, previous.Y, rgb);
-        else
-            dot.Plot(raster, x, y, rgb);
-        last = true;
-        previous = {x, y};
-    });
+    WalkPolyline<true>(points, raster, dot.High - dot.Low + 1, dot, rgb);
 }
 
 } // namespace
@@ -352,27 +356,10 @@ void TCanvas::WideLine(std::span<const TPoint> points)
     Raster raster(*image_);
     const TPenDot dot(PenWidth(), PenSpan().Low, pen_.Width <= 3);
     const uint32_t rgb = ColorToQRgb(pen_.Color);
-    // One walk over the connected segments: a segment's first pixel is the
-    // previous one's last, already set.
-    if (dot.Square && !dot.Square2) {
+    if (dot.Square && !dot.Square2)
         WideSquareLine(points, raster, dot, rgb);
-        return;
-    }
-    // One walk over the connected segments: a segment's first pixel is the
-    // previous one's last, already set.
-    bool drawn = false;
-    for (size_t i = 1; i < points.size(); ++i) {
-        const TPoint from = points[i - 1], to = points[i];
-        if (from == to)
-            continue;
-        const bool skipFirst = drawn;
-        WalkLine(from.X, from.Y, to.X, to.Y, raster.Width(), raster.Height(), dot.High - dot.Low + 1, TWalkEnd::WithEnd(),
-                 [&](int x, int y, int64_t step) {
-                     if (step > 0 || !skipFirst)
-                         dot.Plot(raster, x, y, rgb);
-                 });
-        drawn = true;
-    }
+    else
+        WalkPolyline<false>(points, raster, pen_.Width, dot, rgb);
 }
 
 void TCanvas::Polyline(std::span<const TPoint> points)

@@ -158,7 +158,9 @@ void WalkLine(int x0, int y0, int x1, int y1, int width, int height, int margin,
     const int64_t majorSize = xMajor ? width : height;
 
     // Steps i in [first, last) keep the major coordinate within the margin of the image.
-    int64_t first = 0, last = std::max<int64_t>(major + end.EndSteps, 1);
+    int64_t first = 0, last = major + end.EndSteps;
+    if (end.EndSteps < 0 && last < 1)
+        last = 1;
     if (stepMajor > 0) {
         first = std::max<int64_t>(first, -margin - majorStart);
         last = std::min<int64_t>(last, majorSize + margin - majorStart);
@@ -168,30 +170,6 @@ void WalkLine(int x0, int y0, int x1, int y1, int width, int height, int margin,
     }
     if (first >= last)
         return;
-    // And those that keep the minor coordinate within the margin, when the line
-    // leaves the image across (a band of a picture, say). After i steps the
-    // minor coordinate has moved q(i) = floor((2 i minor + major) / (2 major))
-    // pixels (see below); q never falls, so the steps form one range.
-    const int64_t minorSize = xMajor ? height : width;
-    const int64_t minorEnd = minorStart + stepMinor * minor;
-    if (std::min(minorStart, minorEnd) < -margin || std::max(minorStart, minorEnd) > minorSize - 1 + margin) {
-        const int64_t qLow = stepMinor > 0 ? -margin - minorStart : minorStart - (minorSize - 1 + margin);
-        const int64_t qHigh = stepMinor > 0 ? minorSize - 1 + margin - minorStart : minorStart + margin;
-        if (qHigh < 0 || (minor == 0 && qLow > 0))
-            return;
-        if (minor > 0) {
-            // q(i) >= m from i = ceil((2m - 1) major / (2 minor)); q(i) <= M before i = ceil((2M + 1) major / (2 minor)).
-            auto stepsBefore = [&](int64_t m) {
-                const Int128 numerator = Int128(2 * m - 1) * major, denominator = Int128(2) * minor;
-                return numerator <= 0 ? Int128(0) : (numerator + denominator - 1) / denominator;
-            };
-            if (qLow > 0)
-                first = std::max<int64_t>(first, int64_t(std::min<Int128>(stepsBefore(qLow), last)));
-            last = int64_t(std::min<Int128>(last, stepsBefore(qHigh + 1)));
-        }
-        if (first >= last)
-            return;
-    }
     // The minor coordinate after i steps is round(i * minor / major), halves
     // rounded onward; `numerator` tracks 2 * i * minor + major modulo 2 * major.
     // The start needs 128 bits: 2 * first * minor can reach 2^65.
