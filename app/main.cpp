@@ -100,12 +100,6 @@ void UsePictureScale(double scale)
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
 }
 
-bool ReadableFile(const QByteArray& path)
-{
-    struct stat info {};
-    return stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) && access(path.constData(), R_OK) == 0;
-}
-
 // A window system that cannot start makes Qt end the program with an abort;
 // here it ends with a message and the failure status instead.
 void OnPlatformMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
