@@ -186,8 +186,8 @@ void TFrmAbout::BButOKClick()
 bool TFrmAbout::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove) {
-        // A label ignores the move, so Qt would hand it on to the panel, whose
-        // handler would turn the link blue again at once: the move ends here.
+        // The move ends here: the panel's handler turns both links blue, so it
+        // must never see a move over a link.
         if (watched == LblHomePage) {
             LblHomePageMouseMove();
             return true;

@@ -63,12 +63,13 @@ fi
 survivors=0 broken=0
 for p in "${patches[@]}"; do
   name="$(basename "$p" .patch)" pattern="$(field "$p" Tests)" breaks="$(field "$p" Breaks)"
-  if [ -z "$pattern" ] || ! patch -p1 -s -d "$src" --dry-run <"$p" >/dev/null 2>&1; then
+  # No fuzz: a patch whose lines moved must not land somewhere else and pass as killed.
+  if [ -z "$pattern" ] || ! patch -p1 -s -F0 -d "$src" --dry-run <"$p" >/dev/null 2>&1; then
     echo "DOES NOT APPLY  $name"
     broken=$((broken + 1))
     continue
   fi
-  patch -p1 -s -d "$src" --no-backup-if-mismatch <"$p"
+  patch -p1 -s -F0 -d "$src" --no-backup-if-mismatch <"$p"
   mapfile -t programs < <(targets_of "$pattern")
   verdict=""
   if [ ${#programs[@]} -eq 0 ]; then
@@ -78,7 +79,9 @@ for p in "${patches[@]}"; do
   elif (cd "$build" && ctest -R "$pattern" -j"$jobs" --timeout 300 >>"$scratch/$name.log" 2>&1); then
     verdict="SURVIVED"
   fi
-  patch -p1 -s -R -d "$src" --no-backup-if-mismatch <"$p"
+  # The originals come back from the checkout, never from a reverse patch, which
+  # could undo the change in the wrong place and spoil every later mutant.
+  for file in $(sed -n 's|^+++ b/||p' "$p"); do cp "$root/$file" "$src/$file"; done
   case "$verdict" in
     "") echo "killed          $name" ;;
     SURVIVED) echo "SURVIVED        $name: $breaks"; survivors=$((survivors + 1)) ;;
