@@ -4,6 +4,8 @@
 #include "charting/chartaccessibility.h"
 #include "platform/imagefile.h"
 
+#include <utility>
+
 
 namespace {
 
@@ -151,10 +153,17 @@ void TCustomGraphPane::SuppressPaint(bool suppress)
 
 TCustomGraphPane::TPaintHold::~TPaintHold()
 {
-    if (--chart_.paintHolds_ == 0 && chart_.paintPending_) {
+    if (--chart_.paintHolds_ > 0)
+        return;
+    const bool crossHairsMoved = std::exchange(chart_.crossHairsHeld_, false);
+    const int paints = chart_.paintCount_;
+    if (chart_.paintPending_) {
         chart_.paintPending_ = false;
         chart_.Paint();
     }
+    // A full paint drew the crosshairs where they now are.
+    if (crossHairsMoved && chart_.paintCount_ == paints)
+        chart_.ShowMovedCrossHairs();
 }
 
 // The one rule for painting. Before its first showing a chart has nothing to

@@ -5,6 +5,7 @@
 #include "charting/bakgndimg.h"
 #include "charting/crosshair.h"
 #include "charting/displaylist.h"
+#include "charting/itemreplay.h"
 #include "charting/jointlayers.h"
 #include "charting/layertransforms.h"
 #include "charting/qlbtypes.h"
@@ -309,16 +310,19 @@ private:
     void DrawCaption(TCanvas& canvas);
     bool AttachDataView();
     void BackgroundStep(TCanvas& canvas);
+    bool PlainBackground() const;
+    void PlainBackground(TCanvas& canvas, int bandTop, int height);
     void DataStep(TCanvas& canvas);
     void SyncDataBitmap();
-    void DrawGrid(TCanvas& canvas);
-    void ReplayItems(TCanvas& canvas);
+    void DrawGrid(TCanvas& canvas, int bandTop = 0);
+    void ReplayItems(TCanvas& canvas, int bandRows, const TItemReplay::TBandDrawing& beforeBand);
     void DrawTextLabels(TCanvas& canvas);
     void DrawTextLabel(TCanvas& canvas, const TTextLabel& label);
     bool AnyCrossHairOn() const;
     void CrossHairStep();
     void KeepUnderlay(TRect rect);
     void RestoreUnderlay(QImage& image, TPoint origin);
+    void ShowMovedCrossHairs();
     void RedrawCrossHairs();
     void ForwardTickEvents(TAxisRuler* ruler);
     void ResizeDataBitmap();
@@ -391,6 +395,8 @@ private:
     std::vector<TUnderlay> underlay_;
     // A crosshair moved while the chart was out of sight.
     bool crossHairsPending_ = false;
+    // A crosshair moved while painting was held: shown when the hold ends.
+    bool crossHairsHeld_ = false;
     // The picture is of an earlier scale until the next full paint.
     bool pictureScaleStale_ = false;
     TLayerTransforms transforms_;

@@ -11,7 +11,7 @@ void TCustomGraphPane::BackgroundStep(TCanvas& canvas)
     const int w = canvas.Width(), h = canvas.Height();
     canvas.Pen() = TPen{chartFrameColor_, 1, psSolid, pmCopy};
     canvas.Brush() = TBrush{chartColor_, bsSolid};
-    if (!background_->Name().isEmpty()) {
+    if (!PlainBackground()) {
         // Decoded once per file, not on every paint.
         const QImage& image = backgroundCache_->Load(background_->Name());
         if (image.isNull()) {
@@ -42,29 +42,45 @@ void TCustomGraphPane::BackgroundStep(TCanvas& canvas)
         }
         return;
     }
-    canvas.Rectangle(0, 0, w, h);
+    PlainBackground(canvas, 0, h);
+}
+
+bool TCustomGraphPane::PlainBackground() const
+{
+    return background_->Name().isEmpty();
+}
+
+// The background without an image, into a canvas whose row 0 is row `bandTop`
+// of a data area `height` rows high: boxes clipped to the rows the canvas
+// shows, the same pixels there as when the whole area is drawn at once.
+void TCustomGraphPane::PlainBackground(TCanvas& canvas, int bandTop, int height)
+{
+    const int w = canvas.Width(), t = -bandTop, h = height - bandTop;
+    canvas.Pen() = TPen{chartFrameColor_, 1, psSolid, pmCopy};
+    canvas.Brush() = TBrush{chartColor_, bsSolid};
+    canvas.Rectangle(0, t, w, h);
     const TBGAreaMode mode = background_->AreaMode();
     if (mode == bamNone)
         return;
     const TPoint topLeft = Clamped(WorldToDevice(1, background_->AreaLeft(), background_->AreaTop()));
     const TPoint bottomRight = Clamped(WorldToDevice(1, background_->AreaRight(), background_->AreaBottom()));
-    const int left = topLeft.X - Px(marginLeft_), top = topLeft.Y - Px(marginTop_);
-    const int right = bottomRight.X - Px(marginLeft_), bottom = bottomRight.Y - Px(marginTop_);
+    const int left = topLeft.X - Px(marginLeft_), top = topLeft.Y - Px(marginTop_) + t;
+    const int right = bottomRight.X - Px(marginLeft_), bottom = bottomRight.Y - Px(marginTop_) + t;
     canvas.Pen().Color = background_->AreaColor();
     canvas.Brush().Color = background_->AreaColor();
     switch (mode) {
-    case bamLeft: canvas.Rectangle(0, 0, left, h); break;
-    case bamRight: canvas.Rectangle(right, 0, w, h); break;
-    case bamTop: canvas.Rectangle(0, 0, w, top); break;
+    case bamLeft: canvas.Rectangle(0, t, left, h); break;
+    case bamRight: canvas.Rectangle(right, t, w, h); break;
+    case bamTop: canvas.Rectangle(0, t, w, top); break;
     case bamBottom: canvas.Rectangle(0, bottom, w, h); break;
-    case bamVStripe: canvas.Rectangle(left, 0, right, h); break;
+    case bamVStripe: canvas.Rectangle(left, t, right, h); break;
     case bamHStripe: canvas.Rectangle(0, top, w, bottom); break;
     case bamRect: canvas.Rectangle(left, top, right, bottom); break;
     default: break;
     }
 }
 
-void TCustomGraphPane::DrawGrid(TCanvas& canvas)
+void TCustomGraphPane::DrawGrid(TCanvas& canvas, int bandTop)
 {
     const int layer = std::clamp(DataLayer, 1, LayerCount);
     const DIdivaProps* xScale = ScaleX(layer);
@@ -80,7 +96,7 @@ void TCustomGraphPane::DrawGrid(TCanvas& canvas)
     const double xHigh = std::max(xScale->RangeLow(), xScale->RangeHigh());
     const double yLow = std::min(yScale->RangeLow(), yScale->RangeHigh());
     const double yHigh = std::max(yScale->RangeLow(), yScale->RangeHigh());
-    const int originX = Px(marginLeft_), originY = Px(marginTop_);
+    const int originX = Px(marginLeft_), originY = Px(marginTop_) + bandTop;
     auto line = [&](double x0, double y0, double x1, double y1) {
         const TPoint from = Clamped(WorldToDevice(layer, x0, y0)), to = Clamped(WorldToDevice(layer, x1, y1));
         canvas.MoveTo(from.X - originX, from.Y - originY);

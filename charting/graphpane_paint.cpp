@@ -22,7 +22,6 @@ void TCustomGraphPane::Paint()
     if (!direct)
         ResizeDataBitmap();
     TCanvas& canvas = direct ? dataViewCanvas_ : dataBitmap_.Canvas();
-    BackgroundStep(canvas);
     DataStep(canvas);
     backgroundPending_ = false;
     if (!direct)
@@ -213,18 +212,41 @@ void TCustomGraphPane::DrawCaption(TCanvas& canvas)
     canvas.TextOut(AlignedLeft(Px(x), canvas.TextWidth(caption_), captionAlignment_), Px(y), caption_);
 }
 
+// A data area taller than this many rows is replayed in bands of rows when the
+// list is worth it (TItemReplay::WorthBands): a column of a tall item then fits
+// the processor's first cache, so that the next item's column finds it there.
+// The simulation's chart at twice the size is two bands; at 100 % it is one.
+constexpr int ReplayBandRows = 512;
+
+// The background, the grid and the items. In bands, a plain background and the
+// grid are drawn band by band too, just before the band's items: at twice the
+// size the data area outgrows the processor's second-level cache, and drawn
+// whole first, its rows would be fetched from memory once more for the items.
 void TCustomGraphPane::DataStep(TCanvas& canvas)
 {
     const TRect area = DeviceDataArea();
-    if (OnBeforeRenderData) {
-        const TColor pen = canvas.Pen().Color, brush = canvas.Brush().Color;
-        OnBeforeRenderData(this, canvas, area.Top, area.Left);
-        canvas.Pen().Color = pen;
-        canvas.Brush().Color = brush;
+    const int bandRows = canvas.Height() > ReplayBandRows && TItemReplay::WorthBands(items_) ? ReplayBandRows : 0;
+    const bool beneathInBands = bandRows > 0 && PlainBackground() && !OnBeforeRenderData && !OnDataRendered;
+    TItemReplay::TBandDrawing beneath;
+    if (beneathInBands) {
+        const int height = canvas.Height();
+        beneath = [this, height](TCanvas& band, int top) {
+            PlainBackground(band, top, height);
+            if (gridStyle_ != gsNone)
+                DrawGrid(band, top);
+        };
+    } else {
+        BackgroundStep(canvas);
+        if (OnBeforeRenderData) {
+            const TColor pen = canvas.Pen().Color, brush = canvas.Brush().Color;
+            OnBeforeRenderData(this, canvas, area.Top, area.Left);
+            canvas.Pen().Color = pen;
+            canvas.Brush().Color = brush;
+        }
+        if (gridStyle_ != gsNone)
+            DrawGrid(canvas);
     }
-    if (gridStyle_ != gsNone)
-        DrawGrid(canvas);
-    ReplayItems(canvas);
+    ReplayItems(canvas, bandRows, beneath);
     DrawTextLabels(canvas);
     if (OnDataRendered)
         OnDataRendered(this, canvas, area.Top, area.Left);
@@ -234,13 +256,7 @@ void TCustomGraphPane::DataStep(TCanvas& canvas)
     canvas.OutlineBox(0, 0, canvas.Width() - d, canvas.Height() - d);
 }
 
-// A data area taller than this many rows is replayed in bands of rows when the
-// list is worth it (TItemReplay::WorthBands): a column of a tall item then fits
-// the processor's first cache, so that the next item's column finds it there.
-// The simulation's chart at twice the size is two bands; at 100 % it is one.
-constexpr int ReplayBandRows = 512;
-
-void TCustomGraphPane::ReplayItems(TCanvas& canvas)
+void TCustomGraphPane::ReplayItems(TCanvas& canvas, int bandRows, const TItemReplay::TBandDrawing& beforeBand)
 {
     TItemReplay replay(DeviceTransforms(), {Px(marginLeft_), Px(marginTop_)});
     replay.StartColor = chartColor_;
@@ -248,8 +264,7 @@ void TCustomGraphPane::ReplayItems(TCanvas& canvas)
     replay.ClassVisible = &classVisible_;
     replay.LayerVisible = &layerVisible_;
     replay.OnPolylineDrawn = OnPolylineDrawn;
-    const bool banded = canvas.Height() > ReplayBandRows && TItemReplay::WorthBands(items_);
-    replay.Replay(canvas, items_, banded ? ReplayBandRows : 0);
+    replay.Replay(canvas, items_, bandRows, beforeBand);
 }
 
 bool TCustomGraphPane::AnyCrossHairOn() const
@@ -314,14 +329,27 @@ void TCustomGraphPane::MoveCrossHairX(int Index, double X)
     // Moving a crosshair never replays the list: the position is stored without
     // the full repaint its notification would cause.
     crossHair.StorePosX(X);
+    if (crossHair.Mode() != chOff)
+        ShowMovedCrossHairs();
+}
+
+void TCustomGraphPane::ShowMovedCrossHairs()
+{
     // Before the first paint there is no data area to draw over; that paint
     // draws the crosshair where it now is.
-    if (crossHair.Mode() == chOff || !shownOnce_ || paintCount_ == 0)
+    if (!shownOnce_ || paintCount_ == 0)
         return;
     // Out of sight (on a page not shown, say) the picture is brought up to
     // date when the chart is next shown: the same picture, drawn once.
     if (!isVisible()) {
         crossHairsPending_ = true;
+        return;
+    }
+    // Held, the move waits for the hold's end, where a paint that was asked
+    // for draws it anyway: a crosshair moved before the data area is drawn
+    // anew would otherwise cost a whole background of its own.
+    if (paintHolds_ > 0) {
+        crossHairsHeld_ = true;
         return;
     }
     RedrawCrossHairs();

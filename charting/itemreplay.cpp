@@ -22,10 +22,12 @@ TPoint TItemReplay::ToCanvas(int layer, double x, double y, TPoint origin) const
     return {p.X - origin.X, p.Y - origin.Y};
 }
 
-void TItemReplay::Replay(TCanvas& canvas, const TDisplayList& items, int bandRows) const
+void TItemReplay::Replay(TCanvas& canvas, const TDisplayList& items, int bandRows, const TBandDrawing& beforeBand) const
 {
     const int rows = canvas.Height();
     if (bandRows <= 0 || rows <= bandRows || !canvas.Image()) {
+        if (beforeBand)
+            beforeBand(canvas, 0);
         ReplayAll(canvas, items, origin_, true);
         return;
     }
@@ -36,6 +38,8 @@ void TItemReplay::Replay(TCanvas& canvas, const TDisplayList& items, int bandRow
                     image.format());
         TCanvas bandCanvas(&band);
         bandCanvas.SetScale(canvas.Scale());
+        if (beforeBand)
+            beforeBand(bandCanvas, top);
         ReplayAll(bandCanvas, items, {origin_.X, origin_.Y + top}, top == 0);
     }
 }

@@ -31,7 +31,10 @@ public:
     // of about that many rows, each a view of its rows over which the whole list
     // is replayed: the picture is the same, every item drawn where it would be
     // and clipped to the band (OnPolylineDrawn hears of each polyline once).
-    void Replay(TCanvas& canvas, const TDisplayList& items, int bandRows = 0) const;
+    // `beforeBand`, if given, draws what lies beneath the items into each band
+    // (or the whole canvas) first, told the first row the band shows.
+    using TBandDrawing = std::function<void(TCanvas& band, int top)>;
+    void Replay(TCanvas& canvas, const TDisplayList& items, int bandRows = 0, const TBandDrawing& beforeBand = {}) const;
     // Whether bands would pay for a list: it holds many boxes and lines (tall
     // items, whose columns then stay in the processor's first cache), and no
     // dashed ellipse, whose dashes follow the part of its outline in sight.
