@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -175,6 +177,49 @@ TEST_F(ChartPaintTest, MoveCrossHairXRedrawsOnlyTheCrossHair)
     chart->SuppressPaint(true);
     chart->MoveCrossHairX(1, 40);
     EXPECT_EQ(Pixel(100, 25), clNavy) << "the fast path runs while painting is suppressed";
+}
+
+// Moved while painting is held, a crosshair shows when the hold ends: drawn by
+// the paint the hold asked for, or on its own when none was asked for, even
+// with painting suppressed, where the fast path runs too.
+TEST_F(ChartPaintTest, ACrossHairMovedUnderAHoldShowsWhenTheHoldEnds)
+{
+    TCrossHair* crossHair = chart->CrossHair(1);
+    crossHair->SetMode(chVert);
+    crossHair->SetColor(clRed);
+    crossHair->SetLineType(psSolid);
+    crossHair->SetPosX(20);
+    const int paints = chart->PaintCount();
+    {
+        const TGraphPane::TPaintHold hold(*chart);
+        chart->MoveCrossHairX(1, 30);
+        EXPECT_EQ(Pixel(80, 150), clRed) << "held: the old place still";
+    }
+    EXPECT_EQ(Pixel(80, 150), clWhite);
+    EXPECT_EQ(Pixel(90, 150), clRed);
+    EXPECT_EQ(chart->PaintCount(), paints) << "no replay of the list";
+
+    {
+        const TGraphPane::TPaintHold hold(*chart);
+        chart->ClearGraf();
+        chart->MoveCrossHairX(1, 40);
+        chart->SetFillColor(clLime);
+        chart->Rectangle(35, 0, 45, 10);
+        chart->Paint();
+    }
+    EXPECT_EQ(chart->PaintCount(), paints + 1) << "one paint at the hold's end";
+    EXPECT_EQ(Pixel(90, 150), clWhite);
+    EXPECT_EQ(Pixel(100, 150), clRed);
+    EXPECT_EQ(Pixel(97, 150), clLime) << "the items drawn after the move are there";
+
+    chart->SuppressPaint(true);
+    {
+        const TGraphPane::TPaintHold hold(*chart);
+        chart->MoveCrossHairX(1, 50);
+        chart->Paint();
+    }
+    EXPECT_EQ(Pixel(100, 150), clLime);
+    EXPECT_EQ(Pixel(110, 150), clRed) << "suppressed: the fast path at the hold's end";
 }
 
 // At any pixel ratio and pen width, a crosshair moved the fast way leaves the
@@ -579,6 +624,58 @@ TEST(ChartFarLabelTest, LabelsFarOffTheChartDrawNothingOnIt)
                     EXPECT_EQ(chart->ControlBitmap().Image(), empty) << far << " " << int(attach) << " " << int(alignment);
                 }
             }
+}
+
+} // namespace
+
+namespace {
+
+// At twice the size a tall data area with many boxes is drawn in bands of
+// rows, its background and grid band by band with the items: the picture is
+// the one drawn in one go (a render handler keeps the data area whole), for
+// grids and highlighted areas of every kind.
+TEST(ChartBandsTest, ABandedDataAreaIsThePictureOfOneGo)
+{
+    const std::pair<GridStyleType, TBGAreaMode> cases[] = {
+        {gsNone, bamNone},       {gsLines, bamRect},         {gsDotLines, bamHStripe}, {gsPoints, bamBottom},
+        {gsVertDotLines, bamLeft}, {gsHorizDotLines, bamTop}, {gsVertLines, bamVStripe}, {gsHorizLines, bamRight}};
+    for (const auto& [grid, area] : cases) {
+        QImage pictures[2];
+        for (int whole = 0; whole < 2; ++whole) {
+            QWidget window;
+            TGraphPane* chart = new TGraphPane(&window);
+            chart->SetPixelRatio(2);
+            chart->SetBounds(0, 0, 300, 400);
+            chart->SetRange(1, 0, 0, 100, 100);
+            chart->SetGridStyle(grid);
+            chart->SetGridColor(clRed);
+            chart->SetGridDx(7);
+            chart->SetGridDy(7);
+            TBakGndImg& background = *chart->BackGroundImg();
+            background.SetAreaMode(area);
+            background.SetAreaLeft(20);
+            background.SetAreaRight(70);
+            background.SetAreaTop(81);
+            background.SetAreaBottom(33);
+            background.SetAreaColor(clYellow);
+            if (whole)
+                chart->OnDataRendered = [](QObject*, TCanvas&, int, int) {};
+            for (int i = 0; i < 300; ++i) {
+                const double x = i / 3.0, top = 50 + 45 * std::sin(i / 17.0);
+                chart->SetFillColor(TColor(0x102030 * (i % 7)));
+                chart->SetDataColor(clGray);
+                chart->Rectangle(x, 0, x + 1.0 / 3, top);
+                chart->SetDataColor(clBlue);
+                chart->Line(x, 100, x, top);
+            }
+            window.setAttribute(Qt::WA_DontShowOnScreen);
+            window.show();
+            ASSERT_TRUE(TItemReplay::WorthBands(chart->Items()));
+            pictures[whole] = chart->ControlBitmap().Image().copy();
+            ASSERT_GT(chart->DataAreaPicture().height(), 2 * 256) << "tall enough for bands";
+        }
+        EXPECT_EQ(pictures[1], pictures[0]) << "grid " << int(grid) << ", area " << int(area);
+    }
 }
 
 } // namespace

@@ -220,7 +220,15 @@ TEST(ItemReplayTest, BandsOfRowsDrawThePictureOfOneGo)
             };
             TBitmap bitmap(181, 281);
             bitmap.Canvas().SetScale(TPixelScale(ratio));
-            replay.Replay(bitmap.Canvas(), items, banded ? 37 : 0);
+            // What lies beneath, drawn into each band at the band's rows.
+            auto beneath = [](TCanvas& band, int top) {
+                band.Brush() = TBrush{clYellow, bsSolid};
+                band.Pen() = TPen{clGreen, 2, psSolid, pmCopy};
+                band.Rectangle(20, 30 - top, 150, 250 - top);
+                band.MoveTo(0, 280 - top);
+                band.LineTo(180, -top);
+            };
+            replay.Replay(bitmap.Canvas(), items, banded ? 37 : 0, beneath);
             pictures[banded] = bitmap.Image();
         }
         EXPECT_EQ(pictures[1], pictures[0]) << ratio;
