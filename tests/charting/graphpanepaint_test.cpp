@@ -660,13 +660,14 @@ TEST(ChartBandsTest, ABandedDataAreaIsThePictureOfOneGo)
             background.SetAreaColor(clYellow);
             if (whole)
                 chart->OnDataRendered = [](QObject*, TCanvas&, int, int) {};
+            // Slices over the left half, with the background seen beside and above them.
             for (int i = 0; i < 300; ++i) {
-                const double x = i / 3.0, top = 50 + 45 * std::sin(i / 17.0);
+                const double x = i / 6.0, top = 50 + 45 * std::sin(i / 17.0);
                 chart->SetFillColor(TColor(0x102030 * (i % 7)));
                 chart->SetDataColor(clGray);
-                chart->Rectangle(x, 0, x + 1.0 / 3, top);
+                chart->Rectangle(x, 0, x + 1.0 / 6, top);
                 chart->SetDataColor(clBlue);
-                chart->Line(x, 100, x, top);
+                chart->Line(x, 100 - i % 3, x, top + 5);
             }
             window.setAttribute(Qt::WA_DontShowOnScreen);
             window.show();
