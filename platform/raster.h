@@ -82,6 +82,10 @@ public:
             // The same a few pixels wide (at a pixel scale, a line is two): row
             // by row, so that each row's cache line is fetched once, not once a column.
             const int width = x1 - x0;
+            if (large_ && y1 - y0 > PrefetchRows) {
+                NarrowColumnAhead(row + x0, width, y1 - y0, rgb);
+                return;
+            }
             for (uint32_t* pixel = row + x0; y0 < y1; ++y0, pixel += stride_) {
                 pixel[0] = rgb;
                 pixel[1] = rgb;
@@ -121,9 +125,29 @@ public:
     }
 
 private:
+    // A picture larger than this many bytes (the data area at twice the size
+    // is 3.5 MB) does not stay in the processor's second-level cache, commonly
+    // 1 or 2 MB, from one drawing operation to the next.
+    static constexpr qsizetype LargeBytes = qsizetype(2) << 20;
+    static constexpr int PrefetchRows = 8;
+
+    // A narrow column of a large picture: its rows have left the caches, and
+    // with a store a row the processor would wait for them one at a time; each
+    // row is asked for a few rows ahead, so that the fetches overlap.
+    [[gnu::noinline]] void NarrowColumnAhead(uint32_t* pixel, int width, int rows, uint32_t rgb)
+    {
+        for (int y = 0; y < rows; ++y, pixel += stride_) {
+            if (y + PrefetchRows < rows)
+                __builtin_prefetch(pixel + PrefetchRows * stride_, 1);
+            for (int x = 0; x < width; ++x)
+                pixel[x] = rgb;
+        }
+    }
+
     uint32_t* bits_;
     qsizetype stride_;
     int width_, height_;
+    bool large_ = qsizetype(height_) * stride_ * 4 > LargeBytes;
 };
 
 // How far a walk goes: steps 0 .. major + EndSteps - 1, but at least the first.
