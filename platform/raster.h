@@ -136,12 +136,22 @@ private:
     // row is asked for a few rows ahead, so that the fetches overlap.
     [[gnu::noinline]] void NarrowColumnAhead(uint32_t* pixel, int width, int rows, uint32_t rgb)
     {
-        for (int y = 0; y < rows; ++y, pixel += stride_) {
-            if (y + PrefetchRows < rows)
-                __builtin_prefetch(pixel + PrefetchRows * stride_, 1);
-            for (int x = 0; x < width; ++x)
-                pixel[x] = rgb;
+        const qsizetype ahead = PrefetchRows * stride_;
+        auto set = [width, rgb](uint32_t* row) {
+            row[0] = rgb;
+            row[1] = rgb;
+            if (width > 2)
+                row[2] = rgb;
+            if (width > 3)
+                row[3] = rgb;
+        };
+        uint32_t* const prefetchedEnd = pixel + (rows - PrefetchRows) * stride_;
+        for (; pixel != prefetchedEnd; pixel += stride_) {
+            __builtin_prefetch(pixel + ahead, 1);
+            set(pixel);
         }
+        for (int y = 0; y < PrefetchRows; ++y, pixel += stride_)
+            set(pixel);
     }
 
     uint32_t* bits_;

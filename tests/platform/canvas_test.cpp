@@ -576,3 +576,40 @@ TEST(CanvasClipTest, AClippedLineIsThePartOfTheWholeOneThatShows)
 }
 
 } // namespace
+
+namespace {
+
+// A picture too large for the processor's second-level cache writes its
+// narrow blocks (two to four pixels wide, the sides of boxes at a scale) with
+// each row asked for ahead: every block still covers its box exactly, from one
+// row to many, at the picture's edges too.
+TEST(LargeCanvasTest, NarrowBlocksCoverExactlyTheirBox)
+{
+    TBitmap bitmap(1100, 1000);
+    ASSERT_GT(bitmap.Image().sizeInBytes(), 2 << 20);
+    TCanvas& canvas = bitmap.Canvas();
+    const uint32_t white = bitmap.Image().pixel(0, 0);
+    for (int width : {2, 3, 4})
+        for (int rows : {1, 7, 8, 9, 10, 17, 500, 1000}) {
+            for (int left : {0, 531, 1100 - width}) {
+                const int top = rows == 1000 ? 0 : 1000 - rows - left % 7;
+                canvas.Brush() = TBrush{clWhite, bsSolid};
+                canvas.FillRect({0, 0, 1100, 1000});
+                canvas.Brush().Color = clRed;
+                canvas.FillRect({left, top, left + width, top + rows});
+                const QImage& image = bitmap.Image();
+                int inside = 0, outside = 0;
+                for (int y = 0; y < 1000; ++y) {
+                    const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+                    for (int x = std::max(left - 2, 0); x < std::min(left + width + 2, 1100); ++x) {
+                        const bool in = x >= left && x < left + width && y >= top && y < top + rows;
+                        (in ? inside : outside) += (row[x] != white) == in ? 0 : 1;
+                    }
+                }
+                EXPECT_EQ(inside, 0) << width << " x " << rows << " at " << left << ": pixels left out";
+                EXPECT_EQ(outside, 0) << width << " x " << rows << " at " << left << ": pixels beyond the box";
+            }
+        }
+}
+
+} // namespace
