@@ -6,7 +6,9 @@
 
 void TCustomGraphPane::Append(TGraphItem::Kind kind, double x1, double y1, double x2, double y2)
 {
-    TGraphItem item;
+    // Every chart of a sharing group holds the same list, so the group sees the
+    // item at once. Written where it stays: no copy of the whole item.
+    TGraphItem& item = items_.AppendNew(allocSize_);
     item.ItemKind = kind;
     item.X1 = x1;
     item.Y1 = y1;
@@ -21,8 +23,6 @@ void TCustomGraphPane::Append(TGraphItem::Kind kind, double x1, double y1, doubl
         item.FillColor = fillColor_;
         item.NoFill = NoFill;
     }
-    // Every chart of a sharing group holds the same list, so the group sees the item at once.
-    items_.Append(item, allocSize_);
 }
 
 void TCustomGraphPane::MoveTo(double X, double Y) { Append(TGraphItem::MoveTo, X, Y, 0, 0); }

@@ -1,26 +1,10 @@
 #include "charting/itemreplay.h"
 
-#include "charting/pixelclamp.h"
 #include "charting/polylinebuffer.h"
 #include "platform/canvas.h"
 
 #include <QImage>
 #include <algorithm>
-
-bool TItemReplay::Shown(const TGraphItem& item) const
-{
-    if (ClassVisible && !(*ClassVisible)[item.ItemClass])
-        return false;
-    if (!LayerVisible)
-        return true;
-    return (*LayerVisible)[size_t(TLayerTransforms::ClampedLayer(item.Layer) - 1)];
-}
-
-TPoint TItemReplay::ToCanvas(int layer, double x, double y, TPoint origin) const
-{
-    const TPoint p = Clamped(transforms_.WorldToPixel(layer, x, y));
-    return {p.X - origin.X, p.Y - origin.Y};
-}
 
 void TItemReplay::Replay(TCanvas& canvas, const TDisplayList& items, int bandRows, const TBandDrawing& beforeBand) const
 {

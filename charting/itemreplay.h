@@ -2,6 +2,7 @@
 
 #include "charting/displaylist.h"
 #include "charting/layertransforms.h"
+#include "charting/pixelclamp.h"
 #include "platform/graphicstypes.h"
 
 #include <array>
@@ -41,8 +42,18 @@ public:
     static bool WorthBands(const TDisplayList& items);
 
 private:
-    bool Shown(const TGraphItem& item) const;
-    TPoint ToCanvas(int layer, double x, double y, TPoint origin) const;
+    // Inline, as the mapping is: every point of every item goes through both.
+    bool Shown(const TGraphItem& item) const
+    {
+        if (ClassVisible && !(*ClassVisible)[item.ItemClass])
+            return false;
+        return !LayerVisible || (*LayerVisible)[size_t(TLayerTransforms::ClampedLayer(item.Layer) - 1)];
+    }
+    TPoint ToCanvas(int layer, double x, double y, TPoint origin) const
+    {
+        const TPoint p = Clamped(transforms_.WorldToPixel(layer, x, y));
+        return {p.X - origin.X, p.Y - origin.Y};
+    }
     void ReplayAll(TCanvas& canvas, const TDisplayList& items, TPoint origin, bool tell) const;
 
     const TLayerTransforms& transforms_;

@@ -470,6 +470,13 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
     if (!styled && ring > 0) {
         block(left, right, top, middleTop, penRgb);
         block(left, right, middleBottom, bottom, penRgb);
+        if (!xorMode) {
+            // The sides and the filling row by row, each row in one pass.
+            auto clip = [&](int x) { return std::clamp(x, clipLeft, clipRight); };
+            raster.BoxRows(clip(left), clip(innerLeft), clip(innerRight), clip(right), std::max(middleTop, clipTop),
+                           std::min(middleBottom, clipBottom), penRgb, brushRgb, fill);
+            return;
+        }
         block(left, innerLeft, middleTop, middleBottom, penRgb);
         block(innerRight, right, middleTop, middleBottom, penRgb);
     }

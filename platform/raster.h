@@ -100,6 +100,55 @@ public:
         }
     }
 
+    // Rows y0 .. y1 - 1 of a box's sides and filling, each row in one pass from
+    // left to right: pixels x0 .. x1 - 1 and x2 .. x3 - 1 in `side`, and
+    // x1 .. x2 - 1 in `fill` when `filled` (else they stay). The caller keeps
+    // x0 <= x1 <= x2 <= x3 and everything within the image. Three passes down
+    // the columns of a narrow box would fetch each row's cache line three times.
+    void BoxRows(int x0, int x1, int x2, int x3, int y0, int y1, uint32_t side, uint32_t fill, bool filled)
+    {
+        if (y0 >= y1 || x0 >= x3)
+            return;
+        uint32_t* row = bits_ + y0 * stride_;
+        const int rows = y1 - y0, middle = filled ? x2 - x1 : 0;
+        // The common shapes each get a loop of their own, with nothing to decide per row.
+        if (x3 - x0 == 1) {
+            // One column: a box a pixel wide, or the edge of one cut off by the image.
+            if (x1 > x0 || x3 > x2 || filled)
+                ForRows(row + x0, rows, [&, rgb = x2 - x1 == 1 ? fill : side](uint32_t* r) { r[0] = rgb; });
+            return;
+        }
+        if (x1 - x0 == 1 && x3 - x2 == 1 && middle == x2 - x1) {
+            // One-pixel sides and all between them: a short filling as stores,
+            // a long one through the fastest fill.
+            const int far = x2 - x0;
+            if (middle == 0)
+                ForRows(row + x0, rows, [&](uint32_t* r) { r[0] = side, r[far] = side; });
+            else if (middle < 16)
+                ForRows(row + x0, rows, [&](uint32_t* r) {
+                    r[0] = side;
+                    for (int x = 1; x < far; ++x)
+                        r[x] = fill;
+                    r[far] = side;
+                });
+            else
+                ForRows(row + x0, rows, [&](uint32_t* r) {
+                    r[0] = side;
+                    FillPixels(r + 1, middle, fill);
+                    r[far] = side;
+                });
+            return;
+        }
+        ForRows(row, rows, [&](uint32_t* r) {
+            for (int x = x0; x < x1; ++x)
+                r[x] = side;
+            if (middle > 0)
+                FillPixels(r + x1, middle, fill);
+            for (int x = x2; x < x3; ++x)
+                r[x] = side;
+        });
+    }
+
     // Pixels x0 .. x1 - 1 of rows y0 .. y1 - 1, clipped to the image.
     void ClippedBlock(int x0, int x1, int y0, int y1, uint32_t rgb, bool xorMode)
     {
@@ -152,6 +201,24 @@ private:
         }
         for (int y = 0; y < PrefetchRows; ++y, pixel += stride_)
             set(pixel);
+    }
+
+    // Calls write(row) for `count` rows from `row` down; in a large picture
+    // each row is asked for a few rows ahead, as in NarrowColumnAhead (a
+    // prefetch past the picture's end is harmless).
+    template <class Write>
+    void ForRows(uint32_t* row, int count, Write&& write)
+    {
+        if (large_ && count > PrefetchRows) {
+            const qsizetype ahead = PrefetchRows * stride_;
+            for (; count > 0; --count, row += stride_) {
+                __builtin_prefetch(row + ahead, 1);
+                write(row);
+            }
+            return;
+        }
+        for (; count > 0; --count, row += stride_)
+            write(row);
     }
 
     uint32_t* bits_;

@@ -144,6 +144,37 @@ TEST_F(CanvasTest, WidePenDrawsRectangleOutlineInward)
     EXPECT_EQ(Drawn(), (Picture{"#######.", "#######.", "##rrr##.", "##rrr##.", "#######.", "#######."}));
 }
 
+// Every box from one pixel wide up, cut by every edge of the image, with pens
+// of 1 to 3 pixels, filled and clear: the ring of the pen's width inside the
+// box, the brush within it, everything else left as it was.
+TEST(CanvasRectangleSweepTest, EveryBoxIsItsRingAndFillingWhereverItIsCut)
+{
+    constexpr int Width = 22, Height = 7; // wide enough for a long filling
+    TBitmap bitmap(Width, Height);
+    TCanvas& canvas = bitmap.Canvas();
+    for (int pen = 1; pen <= 3; ++pen)
+        for (bool filled : {true, false})
+            for (int left = -3; left < Width; ++left)
+                for (int right = left + 1; right <= Width + 3; ++right)
+                    for (auto [top, bottom] : {std::pair{1, 6}, std::pair{-2, 3}, std::pair{4, 9}, std::pair{2, 3}}) {
+                        canvas.Brush() = TBrush{clWhite, bsSolid};
+                        canvas.FillRect({0, 0, Width, Height});
+                        canvas.Pen() = TPen{clBlack, pen, psSolid, pmCopy};
+                        canvas.Brush() = TBrush{clRed, filled ? bsSolid : bsClear};
+                        canvas.Rectangle(left, top, right, bottom);
+                        Picture expected(Height, std::string(Width, '.'));
+                        for (int y = std::max(top, 0); y < std::min(bottom, Height); ++y)
+                            for (int x = std::max(left, 0); x < std::min(right, Width); ++x) {
+                                const bool ring = x < left + pen || x >= right - pen || y < top + pen
+                                    || y >= bottom - pen;
+                                expected[size_t(y)][size_t(x)] = ring ? '#' : filled ? 'r' : '.';
+                            }
+                        ASSERT_EQ(PictureOf(bitmap.Image(), Colors), expected)
+                            << "pen " << pen << (filled ? " filled" : " clear") << ", box " << left << " " << top
+                            << " " << right << " " << bottom;
+                    }
+}
+
 TEST_F(CanvasTest, WidePenLineIsThickerThanOnePixel)
 {
     Canvas().Pen().Width = 3;
