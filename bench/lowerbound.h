@@ -6,7 +6,9 @@
 // background as one pass of rows, each slice as one pass of rows from left to
 // right (outline, fill, outline, however narrow the slice), each guide as one
 // column, the curve as one Bresenham walk with the pen's 2 x 2 dot, everything
-// clipped once to the inside of the frame. It keeps the painter's order of the
+// clipped once to the inside of the frame; a tall picture with many slices in
+// bands of rows, and rows as far apart as the chart's, so that the bound meets
+// the processor's caches as well as the chart does. It keeps the painter's order of the
 // items (a later slice draws over the edge of an earlier one); it does no
 // display list, no transform object, no clipping per pixel. Its picture must
 // equal the chart's, or a comparison with it means nothing: the programs that
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 constexpr int Polynomial = 4;
 constexpr uint32_t White = 0xFFFFFFFF, Black = 0xFF000000;
@@ -38,8 +41,16 @@ struct TLimitScene {
 
 class TLowerBound {
 public:
+    // Rows a tall picture with many slices is drawn in at a time, every item
+    // clipped to them, as the chart does: a slice's column then stays in the
+    // processor's first cache for the next one.
+    static constexpr int BandRows = 512, ManySlices = 128;
+
+    // The image's rows are as far apart as the chart's (ColumnFriendlyStride).
     explicit TLowerBound(const TLimitScene& scene)
-        : scene_(scene), image_(scene.Right - scene.Left + 1, scene.Bottom - scene.Top + 1, QImage::Format_RGB32)
+        : scene_(scene), width_(scene.Right - scene.Left + 1), height_(scene.Bottom - scene.Top + 1),
+          stride_(ColumnFriendlyStride(width_) / 4), pixels_(size_t(stride_) * size_t(height_)),
+          image_(reinterpret_cast<uchar*>(pixels_.data()), width_, height_, stride_ * 4, QImage::Format_RGB32)
     {
         // The chart's mapping: first + (value - low) * (last - first) / (high - low),
         // in extended precision, rounded in control pixels.
@@ -55,16 +66,22 @@ public:
 
     void Draw(double sliceWidth)
     {
-        bits_ = reinterpret_cast<uint32_t*>(image_.bits());
-        stride_ = image_.bytesPerLine() / 4;
-        width_ = image_.width();
-        height_ = image_.height();
-        FrameAndBackground();
-        ForEachLeftSlice(Polynomial, sliceWidth, scene_.XLow, scene_.XHigh, [&](double x, double xEnd, double height) {
-            Slice(Pixel(x, 0), Pixel(xEnd, height));
-            GuideLine(Pixel(x, scene_.YHigh), Pixel(x, height));
-        });
-        CurveWalk();
+        bits_ = pixels_.data();
+        const int rows = height_ - 2;
+        const bool banded = rows > BandRows && (scene_.XHigh - scene_.XLow) / sliceWidth >= ManySlices;
+        const int bands = banded ? (rows + BandRows - 1) / BandRows : 1, bandHeight = (rows + bands - 1) / bands;
+        FillPixels(bits_, width_, Black);
+        for (first_ = 1; first_ <= rows; first_ += bandHeight) {
+            last_ = std::min(first_ + bandHeight - 1, rows);
+            Background();
+            ForEachLeftSlice(Polynomial, sliceWidth, scene_.XLow, scene_.XHigh,
+                             [&](double x, double xEnd, double height) {
+                                 Slice(Pixel(x, 0), Pixel(xEnd, height));
+                                 GuideLine(Pixel(x, scene_.YHigh), Pixel(x, height));
+                             });
+            CurveWalk();
+        }
+        FillPixels(bits_ + (height_ - 1) * stride_, width_, Black);
     }
 
 private:
@@ -73,17 +90,17 @@ private:
         return {RoundPixel(xFactor_ * x + xOffset_) - scene_.Left, RoundPixel(yFactor_ * y + yOffset_) - scene_.Top};
     }
 
-    // The frame is the outermost pixel ring; items are clipped to what it encloses.
-    void FrameAndBackground()
+    // The frame is the outermost pixel ring; items are clipped to what it
+    // encloses, and to the band's rows first_ .. last_. Here the band's rows
+    // of the frame's sides and of the background within.
+    void Background()
     {
-        FillPixels(bits_, width_, Black);
-        for (int y = 1; y < height_ - 1; ++y) {
+        for (int y = first_; y <= last_; ++y) {
             uint32_t* row = bits_ + y * stride_;
             row[0] = Black;
             FillPixels(row + 1, width_ - 2, White);
             row[width_ - 1] = Black;
         }
-        FillPixels(bits_ + (height_ - 1) * stride_, width_, Black);
     }
 
     void Span(int x0, int x1, int y, uint32_t rgb)
@@ -106,14 +123,14 @@ private:
         const int left = std::min(a.X, b.X), right = std::max(a.X, b.X);
         const int top = std::min(a.Y, b.Y), bottom = std::max(a.Y, b.Y);
         const int x0 = std::max(left, 1), x1 = std::min(right, width_ - 2);
-        const int y0 = std::max(top, 1), y1 = std::min(bottom, height_ - 2);
+        const int y0 = std::max(top, first_), y1 = std::min(bottom, last_);
         if (x0 > x1 || y0 > y1)
             return;
-        if (top >= 1)
+        if (top >= first_)
             Span(x0, x1 + 1, top, SliceOutline);
-        if (bottom <= height_ - 2 && bottom != top)
+        if (bottom <= last_ && bottom != top)
             Span(x0, x1 + 1, bottom, SliceOutline);
-        const int innerTop = std::max(top + 1, 1), innerBottom = std::min(bottom - 1, height_ - 2);
+        const int innerTop = std::max(top + 1, first_), innerBottom = std::min(bottom - 1, last_);
         if (innerTop > innerBottom)
             return;
         const bool leftSide = left >= 1, rightSide = right <= width_ - 2 && right != left;
@@ -160,21 +177,21 @@ private:
             return;
         const int y0 = from.Y == to.Y ? from.Y : std::min(from.Y, to.Y + 1);
         const int y1 = from.Y == to.Y ? from.Y + 1 : std::max(from.Y, to.Y - 1) + 1;
-        const int first = std::max(y0, 1), last = std::min(y1, height_ - 1);
+        const int first = std::max(y0, first_), last = std::min(y1, last_ + 1);
         if (first < last)
             Column(from.X, first, last, Guide);
     }
 
     void Dot(int x, int y)
     {
-        if (x >= 1 && y >= 1 && x + 1 <= width_ - 2 && y + 1 <= height_ - 2) {
+        if (x >= 1 && y >= first_ && x + 1 <= width_ - 2 && y + 1 <= last_) {
             uint32_t* pixel = bits_ + y * stride_ + x;
             pixel[0] = pixel[1] = pixel[stride_] = pixel[stride_ + 1] = Curve;
             return;
         }
         for (int dy = 0; dy < 2; ++dy)
             for (int dx = 0; dx < 2; ++dx)
-                if (x + dx >= 1 && x + dx <= width_ - 2 && y + dy >= 1 && y + dy <= height_ - 2)
+                if (x + dx >= 1 && x + dx <= width_ - 2 && y + dy >= first_ && y + dy <= last_)
                     bits_[(y + dy) * stride_ + x + dx] = Curve;
     }
 
@@ -214,11 +231,13 @@ private:
     }
 
     TLimitScene scene_;
+    int width_, height_;
+    qsizetype stride_;
+    std::vector<uint32_t> pixels_;
     QImage image_;
     long double xFactor_, xOffset_, yFactor_, yOffset_;
     uint32_t* bits_ = nullptr;
-    qsizetype stride_ = 0;
-    int width_ = 0, height_ = 0;
+    int first_ = 1, last_ = 1;
 };
 
 inline TLimitScene SceneOf(const TGraphPane& chart)

@@ -11,7 +11,8 @@
 // same at 538 x 517, so that the time grows no faster than the bound's, which
 // grows with the pixel count.
 //
-// usage: size_bench [--rounds N] [google benchmark options]
+// usage: size_bench [--rounds N] [--unchecked] [google benchmark options]
+//   --unchecked  leaves the comparison of the pictures out
 
 #include "bench/lowerbound.h"
 #include "bench/rounds.h"
@@ -126,17 +127,20 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     int rounds = 5;
+    bool unchecked = false;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--unchecked") == 0)
+            unchecked = true;
         else
             rest.push_back(argv[i]);
     }
     bool agree = true;
     for (TSize size : Sizes) {
         scenes.push_back(std::make_unique<TSizedScene>(size));
-        agree = PicturesAgree(*scenes.back()->shown.chart, {1, 7, 50}) && agree;
+        agree = unchecked || (PicturesAgree(*scenes.back()->shown.chart, {1, 7, 50}) && agree);
     }
     if (!agree)
         return 1;

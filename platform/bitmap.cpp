@@ -1,6 +1,42 @@
 #include "platform/bitmap.h"
 
 #include "platform/imagefile.h"
+#include "platform/raster.h"
+
+#include <cstdlib>
+#include <limits>
+#include <utility>
+
+namespace {
+
+// Filled in place: a second reference to the pixels would make fill() copy them
+// into an image of the ordinary stride.
+QImage WhiteImage(QImage&& image)
+{
+    if (!image.isNull())
+        image.fill(0xFFFFFFFF);
+    return std::move(image);
+}
+
+// A white image whose rows are ColumnFriendlyStride apart; a null image when
+// there is no memory for it.
+QImage NewImage(int width, int height)
+{
+    const qsizetype stride = ColumnFriendlyStride(width);
+    if (stride == qsizetype(width) * 4)
+        return WhiteImage(QImage(width, height, QImage::Format_RGB32));
+    if (height > (std::numeric_limits<qsizetype>::max() - 63) / stride)
+        return QImage();
+    void* pixels = std::aligned_alloc(64, size_t((stride * height + 63) / 64 * 64));
+    if (!pixels)
+        return QImage();
+    QImage image(static_cast<uchar*>(pixels), width, height, stride, QImage::Format_RGB32, std::free, pixels);
+    if (image.isNull())
+        std::free(pixels); // a refused image takes no ownership
+    return WhiteImage(std::move(image));
+}
+
+} // namespace
 
 TBitmap::TBitmap(int width, int height) : canvas_(&image_)
 {
@@ -13,12 +49,7 @@ void TBitmap::SetSize(int width, int height)
     height = std::max(height, 0);
     if (width == Width() && height == Height() && !image_.isNull())
         return;
-    if (width == 0 || height == 0) {
-        image_ = QImage();
-    } else {
-        image_ = QImage(width, height, QImage::Format_RGB32);
-        image_.fill(0xFFFFFFFF);
-    }
+    image_ = width == 0 || height == 0 ? QImage() : NewImage(width, height);
     canvas_.SetImage(&image_);
 }
 

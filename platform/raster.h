@@ -26,6 +26,18 @@ inline void FillPixels(uint32_t* pixels, int count, uint32_t rgb)
     std::wmemset(reinterpret_cast<wchar_t*>(pixels), static_cast<wchar_t>(rgb), size_t(count));
 }
 
+// The bytes of a row of a 32-bit image `width` pixels wide, chosen for drawing
+// down columns: a row of a whole even number of cache lines (a width that is a
+// multiple of 32) would send every pixel of a column to a few of the first
+// cache's sets, and a tall column would no longer fit there; one cache line
+// more a row spreads a column over all of them.
+inline qsizetype ColumnFriendlyStride(int width)
+{
+    constexpr qsizetype CacheLine = 64;
+    const qsizetype natural = qsizetype(width) * 4;
+    return natural % (2 * CacheLine) == 0 ? natural + CacheLine : natural;
+}
+
 // Direct pixel access for one drawing operation: the image is detached once, not per pixel.
 class Raster {
 public:

@@ -370,6 +370,31 @@ TEST_F(CanvasTest, DrawAndCopyRectCopyPixelsWithClipping)
     EXPECT_EQ(Drawn(), (Picture{"rb......", "........", "........", "........", "......rb", "......bb"}));
 }
 
+// A width of a multiple of 32 pixels gets rows a cache line longer, so that a
+// column spreads over the processor's cache; the picture is the same, starts
+// white, and a copy taken before drawing keeps what it showed.
+TEST(BitmapStrideTest, PaddedRowsDrawTheSamePicture)
+{
+    for (int width : {32, 64, 1920}) {
+        TBitmap padded(width, 5);
+        EXPECT_EQ(padded.Image().bytesPerLine(), width * 4 + 64) << width;
+        QImage plain(width, 5, QImage::Format_RGB32);
+        plain.fill(0xFFFFFFFF);
+        EXPECT_EQ(padded.Image(), plain) << width;
+        const QImage before = padded.Image();
+        TCanvas plainCanvas(&plain);
+        for (TCanvas* canvas : {&padded.Canvas(), &plainCanvas}) {
+            canvas->Brush().Color = clRed;
+            canvas->Rectangle(1, 0, width - 3, 5);
+            canvas->MoveTo(0, 4);
+            canvas->LineTo(width, 0);
+        }
+        EXPECT_EQ(padded.Image(), plain) << width;
+        EXPECT_EQ(before.pixel(2, 2), 0xFFFFFFFFu) << width;
+    }
+    EXPECT_EQ(TBitmap(33, 2).Image().bytesPerLine(), 33 * 4);
+}
+
 TEST_F(CanvasTest, BitmapLoadKeepsTheOldPictureWhenTheFileIsNoImage)
 {
     Canvas().SetPixels(1, 1, clRed);
