@@ -363,7 +363,7 @@ void TForm1::SBarSliceWidthChange()
     DrawSumPlot();
     NLabSliceWIdth->SetValue(SBarSliceWidth->value());
     RCErr->MoveCrossHairX(1, SBarSliceWidth->value());
-    UpdateAccessibleTexts();
+    UpdateSliceWidthTexts();
 }
 
 void TForm1::RGFuncClick()
@@ -376,23 +376,32 @@ void TForm1::RGFuncClick()
 
 void TForm1::UpdateAccessibleTexts()
 {
-    const QString function = functionButtons_->checkedButton() ? functionButtons_->checkedButton()->text() : QString();
     const QString sliceWidth = NLabSliceWIdth->LeftText();
-    const int width = SBarSliceWidth->value();
-    SetAccessibleName(RLArea, Label2->text() + QLatin1Char(' ') + RLArea->Text());
     SetAccessibleName(RLSoll, Label3->text() + QLatin1Char(' ') + RLSoll->Text());
-    SetAccessibleName(NLabSliceWIdth, sliceWidth + QLatin1Char(' ') + NLabSliceWIdth->DisplayedText());
     SetAccessibleName(SBarSliceWidth, sliceWidth);
     SetAccessibleName(RGFunc, RGFunc->title());
     SetAccessibleName(RC1, PageControl1->tabText(0));
-    const QString description = QStringLiteral("%1, %2 %3, %4 %5").arg(function, sliceWidth).arg(width);
-    SetAccessibleDescription(RC1, description.arg(Label2->text(), RLArea->Text()));
     SetAccessibleName(RCErr, PageControl1->tabText(1));
-    const QString error = FormatFixed(1, 2, PercentErrorOfSum(FunctionIndex(), sum_));
-    SetAccessibleDescription(RCErr, description.arg(RCErr->Scale1Y()->Caption(), error));
+    UpdateSliceWidthTexts();
+}
+
+// The texts a new slice width changes, put together piece by piece: a caption
+// that holds a "%1" of its own stays as it is.
+void TForm1::UpdateSliceWidthTexts()
+{
+    const QAbstractButton* checked = functionButtons_->checkedButton();
+    const QString sliceWidth = NLabSliceWIdth->LeftText();
+    const QString area = Label2->text() + QLatin1Char(' ') + RLArea->Text();
+    const QString error = RCErr->Scale1Y()->Caption() + QLatin1Char(' ')
+        + FormatFixed(1, 2, PercentErrorOfSum(FunctionIndex(), sum_));
+    SetAccessibleName(RLArea, area);
+    SetAccessibleName(NLabSliceWIdth, sliceWidth + QLatin1Char(' ') + NLabSliceWIdth->DisplayedText());
+    const QString setting = (checked ? checked->text() : QString()) + QLatin1String(", ") + sliceWidth
+        + QLatin1Char(' ') + QString::number(SBarSliceWidth->value()) + QLatin1String(", ");
+    SetAccessibleDescription(RC1, setting + area);
+    SetAccessibleDescription(RCErr, setting + error);
     // Said with the focused scroll bar when the width changes: the new area and error.
-    SetAccessibleDescription(SBarSliceWidth, QStringLiteral("%1 %2, %3 %4").arg(Label2->text(), RLArea->Text(),
-                                                                                   RCErr->Scale1Y()->Caption(), error));
+    SetAccessibleDescription(SBarSliceWidth, area + QLatin1String(", ") + error);
 }
 
 void TForm1::SBExitClick()

@@ -95,6 +95,7 @@ private:
     void FocusSliceWidth();
     // What a screen reader reads: names with the values, the charts' descriptions.
     void UpdateAccessibleTexts();
+    void UpdateSliceWidthTexts();
     void CreatePanel1();
     void CreatePanel2();
     void CreateCharts();

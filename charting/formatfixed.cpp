@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -135,7 +136,9 @@ QString ZeroPadded(QString text)
 
 } // namespace
 
-QString FormatFixed(int Width, int Decimals, long double Value)
+namespace {
+
+QString Formatted(int Width, int Decimals, long double Value)
 {
     const int width = int(std::min<long long>(std::llabs(Width), MaxWidth));
     const int fieldWidth = Decimals == -2 ? width + 2 : width;
@@ -156,4 +159,32 @@ QString FormatFixed(int Width, int Decimals, long double Value)
         text = PadLeft(FixedText(Value, std::min(Decimals, MaxDecimals)), width);
 
     return Width < 0 ? ZeroPadded(text) : text;
+}
+
+// The last texts made, by their arguments. A chart's full paint formats the same
+// ruler labels every time, and the simulation's window the same few values as
+// its scroll bar moves back and forth; the 18-digit expansion takes a printf of
+// a long double, which costs more than the rest of the label.
+struct TRecentText {
+    int Width = 0, Decimals = 0;
+    long double Value = 0;
+    QString Text;
+};
+
+} // namespace
+
+QString FormatFixed(int Width, int Decimals, long double Value)
+{
+    constexpr size_t Slots = 64;
+    thread_local std::array<TRecentText, Slots> recent;
+    if (std::isnan(Value))
+        return Formatted(Width, Decimals, Value);
+    const size_t slot = (std::hash<double>{}(double(Value)) ^ (size_t(unsigned(Width)) * 31) ^ size_t(unsigned(Decimals)))
+        % Slots;
+    TRecentText& entry = recent[slot];
+    // -0 and 0 are equal but may not print alike.
+    if (entry.Text.isNull() || entry.Width != Width || entry.Decimals != Decimals || entry.Value != Value
+        || std::signbit(entry.Value) != std::signbit(Value))
+        entry = {Width, Decimals, Value, Formatted(Width, Decimals, Value)};
+    return entry.Text;
 }

@@ -96,6 +96,13 @@ TEST_F(AccessibilityTest, RolesTextsAndValuesAreThoseOfWhatShows)
     EXPECT_EQ(Accessible(form.NLabSliceWIdth)->valueInterface()->currentValue().toDouble(), 7);
     EXPECT_EQ(TextOf(Accessible(form.NLabSliceWIdth)), "7");
     EXPECT_EQ(TextOf(Accessible(form.RLArea)), "447.6");
+
+    // A translated caption is said as it stands, whatever placeholders it holds.
+    form.SetRGFuncItems({"%1 %2", "increasing %3 %0"});
+    form.SBarSliceWidth->setValue(8);
+    EXPECT_EQ(Accessible(form.RC1)->text(QAccessible::Description).toStdString(),
+              "increasing %3 %0, Slice Width 8, Calculated Area " + TextOf(Accessible(form.RLArea)).toStdString());
+    EXPECT_TRUE(Accessible(form.RCErr)->text(QAccessible::Description).startsWith("increasing %3 %0, Slice Width 8, "));
 }
 
 TEST_F(AccessibilityTest, TheTreeHoldsWhatShowsWithOneFocus)

@@ -1,6 +1,7 @@
 #include "charting/formatfixed.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -49,9 +50,14 @@ TEST(FormatFixedTest, WritesFixedAndExponentForms)
         {6, 1, -inf, "  -Inf"},
         {1, -2, std::numeric_limits<long double>::quiet_NaN(), "Nan"},
     };
-    for (const FormatCase& c : cases)
-        EXPECT_EQ(FormatFixed(c.width, c.decimals, c.value).toStdString(), c.expected)
-            << "FormatFixed(" << c.width << ", " << c.decimals << ", " << double(c.value) << ")";
+    // Texts are kept by their arguments: a second pass, backwards, must give
+    // each case its own text again (the same value at other widths, decimals, signs).
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const FormatCase& c = cases[pass == 0 ? i : std::size(cases) - 1 - i];
+            EXPECT_EQ(FormatFixed(c.width, c.decimals, c.value).toStdString(), c.expected)
+                << "FormatFixed(" << c.width << ", " << c.decimals << ", " << double(c.value) << "), pass " << pass;
+        }
 }
 
 TEST(FormatFixedTest, ClampsWidthAndDecimals)
