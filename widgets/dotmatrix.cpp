@@ -7,6 +7,7 @@
 #include "widgets/widgetaccessibility.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -314,6 +315,95 @@ int TDotMatrix::TextColumns(const QString& text) const
     return columns;
 }
 
+std::array<int, 14> TDotMatrix::TGroundLayout::Key() const
+{
+    return {Box.Left, Box.Top, Box.Right, Box.Bottom, Width, Height, Pitch, Spacing, PhaseX, PhaseY, int(Fill),
+            int(Background), Blocks, int(Frame)};
+}
+
+TDotMatrix::TGroundLayout TDotMatrix::GroundLayout(int x0, int y0) const
+{
+    const TPixelScale& scale = PixelScale();
+    const QSize size = DeviceSize();
+    const TDotGrid grid = DeviceDotGrid(scale);
+    const bool blocks = charBlockMode_ == rdbmOn || charBlockMode_ == rdbmRaster;
+    const TRect box = frameStyle_ != fsNone
+        ? TRect{scale.Px(1), scale.Px(1), scale.Px(width() - 1), scale.Px(height() - 1)}
+        : TRect{0, 0, size.width(), size.height()};
+    return {box,
+            size.width(),
+            size.height(),
+            grid.Pitch,
+            grid.Spacing,
+            x0 % grid.Pitch,
+            y0 % grid.Pitch,
+            blocks ? colorDotOff_ : colorLabBakG_,
+            colorLabBakG_,
+            blocks,
+            frameStyle_};
+}
+
+void TDotMatrix::DrawGround(TCanvas& canvas, const TGroundLayout& ground, std::vector<TRect>& rects)
+{
+    canvas.Pen() = TPen{ground.Fill, 1, psSolid, pmCopy};
+    canvas.Brush() = TBrush{ground.Fill, bsSolid};
+    canvas.Rectangle(ground.Box);
+    if (!ground.Blocks)
+        return;
+    // The gaps between the dots, aligned with the text's dot grid: whole
+    // rows and columns in the background colour.
+    const int w = ground.Width, h = ground.Height, p = ground.Pitch, gap = ground.Spacing;
+    rects.clear();
+    for (int b = 0; b <= h / p + 1; ++b) {
+        const int y = ground.PhaseY + b * p - gap;
+        rects.push_back({0, y, w, y + gap});
+    }
+    for (int b = 0; b <= w / p + 1; ++b) {
+        const int x = ground.PhaseX + b * p - gap;
+        rects.push_back({x, 0, x + gap, h});
+    }
+    canvas.Brush() = TBrush{ground.Background, bsSolid};
+    canvas.FillRects(rects);
+}
+
+// A ground is kept only when it and the frame, drawn last, cover every pixel
+// together (drawn over black and over white they come out the same): the
+// picture is then the same as when the ground is drawn over what was there.
+// One that leaves pixels out is drawn over the picture as it was, every time.
+void TDotMatrix::PaintGround(TCanvas& canvas, const TGroundLayout& ground)
+{
+    const std::array<int, 14> key = ground.Key();
+    for (const TGround& kept : grounds_)
+        if (kept.Key == key && !kept.Picture.isNull()) {
+            canvas.Draw(0, 0, kept.Picture);
+            return;
+        }
+    DrawGround(canvas, ground, background_);
+    for (const auto& [known, covers] : coverage_)
+        if (known == key) {
+            if (!covers)
+                return;
+            break;
+        }
+    QImage groundOnly(ground.Width, ground.Height, QImage::Format_RGB32);
+    QImage overWhite(ground.Width, ground.Height, QImage::Format_RGB32);
+    QImage overBlack(ground.Width, ground.Height, QImage::Format_RGB32);
+    groundOnly.fill(0xFFFFFFFF);
+    overWhite.fill(0xFFFFFFFF);
+    overBlack.fill(0xFF000000);
+    for (QImage* picture : {&groundOnly, &overWhite, &overBlack}) {
+        TCanvas scratch(picture);
+        scratch.SetScale(canvas.Scale());
+        DrawGround(scratch, ground, background_);
+        if (picture != &groundOnly)
+            DrawFrame(scratch);
+    }
+    const bool covers = overWhite == overBlack;
+    coverage_[nextGround_] = {key, covers};
+    grounds_[nextGround_] = {key, covers ? groundOnly : QImage()};
+    nextGround_ = (nextGround_ + 1) % grounds_.size();
+}
+
 void TDotMatrix::Paint()
 {
     if (isHidden())
@@ -322,41 +412,21 @@ void TDotMatrix::Paint()
     const QSize size = DeviceSize();
     const int w = size.width(), h = size.height();
     const TDotGrid grid = DeviceDotGrid(scale);
-    const int p = grid.Pitch, gap = grid.Spacing, dot = grid.Dot;
+    const int p = grid.Pitch, dot = grid.Dot;
     image_.SetSize(w, h);
     TCanvas& canvas = image_.Canvas();
     canvas.SetScale(scale);
-    const bool blocks = charBlockMode_ == rdbmOn || charBlockMode_ == rdbmRaster;
-    const TColor fill = blocks ? colorDotOff_ : colorLabBakG_;
-    canvas.Pen() = TPen{fill, 1, psSolid, pmCopy};
-    canvas.Brush() = TBrush{fill, bsSolid};
-    if (frameStyle_ != fsNone)
-        canvas.Rectangle(scale.Px(1), scale.Px(1), scale.Px(width() - 1), scale.Px(height() - 1));
-    else
-        canvas.Rectangle(0, 0, w, h);
-
     // A centred text keeps its middle where the layout puts it, though its
     // width in whole device dots is not exactly s times the classic one.
     const int columns = TextColumns(text_);
     const int centring = autoCenter_ ? (scale.Px(columns * Pitch()) - columns * p) / 2 : 0;
     const int x0 = scale.Px(posX_ + scrollOffsetX_) + centring, y0 = scale.Px(posY_ + scrollOffsetY_);
+    PaintGround(canvas, GroundLayout(x0, y0));
     // Rectangles of one colour are collected and filled at once.
     std::vector<TRect>& background = background_;
     std::vector<TRect>& dots = dots_;
     background.clear();
     dots.clear();
-    if (blocks) {
-        // The gaps between the dots, aligned with the text's dot grid: whole
-        // rows and columns in the background colour.
-        for (int b = 0; b <= h / p + 1; ++b) {
-            const int y = y0 % p + b * p - gap;
-            background.push_back({0, y, w, y + gap});
-        }
-        for (int b = 0; b <= w / p + 1; ++b) {
-            const int x = x0 % p + b * p - gap;
-            background.push_back({x, 0, x + gap, h});
-        }
-    }
     // The blank columns between characters never meet a dot, so the order of
     // the two colours does not matter.
     const int pixel = scale.Px(1);

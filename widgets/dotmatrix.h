@@ -9,6 +9,7 @@
 #include "widgets/dotfont.h"
 
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -160,6 +161,19 @@ private:
     };
     TGlyphColumns GlyphColumns(uint8_t code) const;
     TDotGrid DeviceDotGrid(const TPixelScale& scale) const;
+    // What lies under the dots of a paint whose text starts at (x0, y0): the
+    // box in the ground colour and, in the block modes, the grid between the dots.
+    struct TGroundLayout {
+        TRect Box;
+        int Width, Height, Pitch, Spacing, PhaseX, PhaseY;
+        TColor Fill, Background;
+        bool Blocks;
+        TFrameStyle Frame;
+        std::array<int, 14> Key() const;
+    };
+    TGroundLayout GroundLayout(int x0, int y0) const;
+    static void DrawGround(TCanvas& canvas, const TGroundLayout& ground, std::vector<TRect>& rects);
+    void PaintGround(TCanvas& canvas, const TGroundLayout& ground);
     // The dot columns a text takes, its gaps between characters included.
     int TextColumns(const QString& text) const;
     int FrameInset() const;
@@ -199,5 +213,16 @@ private:
     TBitmap image_;
     // The rectangles of one paint, kept to spare the allocations on the next.
     std::vector<TRect> background_, dots_;
+    // What lies under the dots (the ground colour and the grid between the
+    // dots) for the last few placements of the grid, kept while the display's
+    // looks stay: a new value then costs its dots, not the whole picture.
+    // With each, whether it covers every pixel (else it is not kept).
+    struct TGround {
+        std::array<int, 14> Key{};
+        QImage Picture;
+    };
+    std::array<TGround, 4> grounds_;
+    std::array<std::pair<std::array<int, 14>, bool>, 4> coverage_{};
+    size_t nextGround_ = 0;
     int paintCount_ = 0;
 };

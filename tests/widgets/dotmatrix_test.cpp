@@ -156,6 +156,61 @@ TEST_F(DotMatrixTest, BlockModesShowTheUnlitDots)
     EXPECT_EQ(Pixel(1 + 2 * 4, 1 + 1 * 4), clLime);
 }
 
+// A new text is drawn over what lies under the dots, kept from paint to paint:
+// the picture must be the one of a display that paints that text once, from
+// nothing, in every frame, block mode, dot spacing, placement and ratio.
+TEST(DotMatrixHistoryTest, APictureIsTheSameHoweverTheDisplayCameToItsText)
+{
+    const QString texts[] = {"7325.5", "1", "", "432.5", "-88888888888", "0.0", "11"};
+    // The raised, embossed and engraved frames, and the lowered one with
+    // other spacings than the area displays', leave pixels that nothing draws
+    // and that keep what an earlier paint put there (as they did before any
+    // ground was kept): they are left out.
+    for (TFrameStyle frame : {fsNone, fsSimple, fsLowered})
+        for (TRDBlockMode blocks : {rdbmOff, rdbmOn, rdbmRaster})
+            for (int spacing : {0, 1, 2})
+                for (double ratio : {1.0, 2.0, 1.5})
+                    for (bool centred : {true, false}) {
+                        if (frame == fsLowered && spacing != 1)
+                            continue;
+                        QWidget shownWindow;
+                        auto* shown = new TDotMatrix(&shownWindow);
+                        shown->SetPixelRatio(ratio);
+                        shown->resize(170, 49);
+                        shown->SetFrameStyle(frame);
+                        shown->SetCharBlockMode(blocks);
+                        shown->SetDotSpacing(spacing);
+                        shown->SetColorDotOff(clNavy);
+                        shown->SetAutoCenter(centred);
+                        for (size_t i = 0; i < std::size(texts); ++i) {
+                            const int posX = centred ? 0 : int(i) - 2;
+                            if (!centred)
+                                shown->SetPosX(posX);
+                            shown->SetText(texts[i]);
+                            // Set up hidden, so that its one paint starts from nothing.
+                            QWidget otherWindow;
+                            auto* other = new TDotMatrix(&otherWindow);
+                            other->hide();
+                            other->SetPixelRatio(ratio);
+                            other->resize(170, 49);
+                            other->SetFrameStyle(frame);
+                            other->SetCharBlockMode(blocks);
+                            other->SetDotSpacing(spacing);
+                            other->SetColorDotOff(clNavy);
+                            other->SetAutoCenter(centred);
+                            other->SetPosX(posX);
+                            other->SetText(texts[i]);
+                            other->setVisible(true);
+                            other->Paint();
+                            ASSERT_EQ(other->PaintCount(), 1);
+                            ASSERT_EQ(shown->Image().Image(), other->Image().Image())
+                                << "frame " << int(frame) << ", blocks " << int(blocks) << ", spacing " << spacing
+                                << ", ratio " << ratio << (centred ? ", centred" : "") << ", text "
+                                << texts[i].toStdString();
+                        }
+                    }
+}
+
 TEST_F(DotMatrixTest, LoweredFrameLines)
 {
     display->SetText("");
