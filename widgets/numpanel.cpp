@@ -25,7 +25,7 @@ void TNumPanel::SetValue(double value)
     if (!(value < value_) && !(value > value_))
         return; // equal or unordered
     value_ = value;
-    Paint();
+    Paint(true);
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent event(this, value_);
         QAccessible::updateAccessibility(&event);
@@ -132,6 +132,14 @@ void TNumPanel::DrawValueField(TCanvas& canvas) const
 
 void TNumPanel::Paint()
 {
+    Paint(false);
+}
+
+void TNumPanel::Paint(bool newValueOnly)
+{
+    // Anything but the value may have changed, even while hidden.
+    if (!newValueOnly)
+        base_ = QImage();
     if (isHidden())
         return;
     const TPixelScale& scale = PixelScale();
@@ -145,6 +153,11 @@ void TNumPanel::Paint()
     static const QString measure =
         QStringLiteral("(8g]}") + Win1252ToChar(0xDC) + Win1252ToChar(0xC4) + Win1252ToChar(0xA7);
     const int y = (h - canvas.TextHeight(measure)) / 2;
+    if (newValueOnly && base_.size() == QSize(w, h) && baseScale_ == scale) {
+        canvas.Draw(0, 0, base_);
+        PaintValue(canvas, y);
+        return;
+    }
 
     canvas.Pen() = TPen{colorOutBakG_, 1, psSolid, pmCopy};
     canvas.Brush() = TBrush{colorOutBakG_, bsSolid};
@@ -167,6 +180,15 @@ void TNumPanel::Paint()
     }
 
     DrawValueField(canvas);
+    base_ = image_.Image().copy();
+    baseScale_ = scale;
+    PaintValue(canvas, y);
+}
+
+void TNumPanel::PaintValue(TCanvas& canvas, int y)
+{
+    const TPixelScale& scale = PixelScale();
+    const int ls = leftSpace_, lw = labelWidth_;
     const QString before = displayedText_;
     displayedText_.clear();
     if (!empty_) {

@@ -118,6 +118,11 @@ protected:
 
 private:
     template <class T> void StoreAndPaint(T& field, const T& value);
+    // With `newValueOnly`, only the value has changed since the last paint:
+    // everything under it is copied from that paint.
+    void Paint(bool newValueOnly);
+    // The value over the picture, at text top `y`.
+    void PaintValue(TCanvas& canvas, int y);
     void DrawValueField(TCanvas& canvas) const;
 
     double value_ = 0;
@@ -140,5 +145,8 @@ private:
 
     QString displayedText_;
     TBitmap image_;
+    // The picture without the value at the last full paint, and its scale.
+    QImage base_;
+    TPixelScale baseScale_;
     int paintCount_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "widgets/numpanel.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <clocale>
 #include <tuple>
 #include <vector>
@@ -184,6 +185,45 @@ TEST_F(NumPanelTest, ShowsTheValueAndTheTexts)
     EXPECT_EQ(label->DisplayedText(), "");
     EXPECT_FALSE(InkIn(96, 140)) << "an empty field";
     EXPECT_TRUE(InkIn(0, 90)) << "the left text stays";
+}
+
+// A new value is drawn over the rest of the last full paint: after every new
+// value the picture must be the one a full paint gives, also after changes
+// made while hidden, at another size and at another ratio.
+TEST_F(NumPanelTest, ANewValueShowsWhatAFullPaintShows)
+{
+    const std::vector<std::function<void()>> steps = {
+        [&] { label->SetValue(1); },
+        [&] { label->SetComma(true); },
+        [&] { label->SetValue(1234); },
+        [&] { label->SetLeftText("Width"); },
+        [&] { label->SetValue(7); },
+        [&] {
+            label->hide();
+            label->SetRightText("px");
+            label->SetLeftText("Slice");
+            label->SetColorLabBakG(clYellow);
+            label->show();
+        },
+        [&] { label->SetValue(8); },
+        [&] { label->SetFrameStyle(fsRaised); },
+        [&] { label->SetValue(9); },
+        [&] { label->resize(160, 30); },
+        [&] { label->SetValue(10); },
+        [&] { label->SetPixelRatio(2); },
+        [&] { label->SetValue(11); },
+        [&] { label->SetEmpty(true); },
+        [&] { label->SetValue(12); },
+    };
+    // Every other step is a new value, after a change of something else.
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i]();
+        if (i % 2 == 1)
+            continue;
+        const QImage shown = label->Image().Image().copy();
+        label->Paint();
+        EXPECT_EQ(shown, label->Image().Image()) << "step " << i;
+    }
 }
 
 TEST_F(NumPanelTest, TooWideTextsBecomeTheIndicatorExceptStateTexts)
