@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -690,6 +691,11 @@ void TCanvas::Draw(int x, int y, const QImage& source)
     if (!samePixels) {
         QPainter painter(image_);
         painter.drawImage(x, y, source);
+        return;
+    }
+    // A whole picture over one of the same rows (a kept picture put back): one copy.
+    if (x == 0 && y == 0 && source.size() == image_->size() && source.bytesPerLine() == image_->bytesPerLine()) {
+        std::memcpy(image_->bits(), source.constBits(), size_t(source.sizeInBytes()));
         return;
     }
     const int x0 = std::max(x, 0), x1 = std::min(x + source.width(), image_->width());

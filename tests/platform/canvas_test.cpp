@@ -368,6 +368,15 @@ TEST_F(CanvasTest, DrawAndCopyRectCopyPixelsWithClipping)
     Canvas().Draw(6, 4, source);
     Canvas().CopyRect({0, 0, 2, 1}, source.Canvas(), {0, 0, 2, 1});
     EXPECT_EQ(Drawn(), (Picture{"rb......", "........", "........", "........", "......rb", "......bb"}));
+    // A whole picture of the same size, and one of another, at the origin.
+    TBitmap whole(8, 6);
+    whole.Canvas().Brush().Color = clRed;
+    whole.Canvas().FillRect({0, 0, 8, 6});
+    whole.Canvas().SetPixels(7, 5, clBlue);
+    Canvas().Draw(0, 0, whole);
+    EXPECT_EQ(Drawn(), (Picture{"rrrrrrrr", "rrrrrrrr", "rrrrrrrr", "rrrrrrrr", "rrrrrrrr", "rrrrrrrb"}));
+    Canvas().Draw(0, 0, source);
+    EXPECT_EQ(Drawn(), (Picture{"rbbrrrrr", "bbbrrrrr", "rrrrrrrr", "rrrrrrrr", "rrrrrrrr", "rrrrrrrb"}));
 }
 
 // A width of a multiple of 32 pixels gets rows a cache line longer, so that a
