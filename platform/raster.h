@@ -123,11 +123,13 @@ public:
             return;
         uint32_t* row = bits_ + y0 * stride_;
         const int rows = y1 - y0, middle = filled ? x2 - x1 : 0;
-        // The common shapes each get a loop of their own, with nothing to decide per row.
+        // The common shapes each get a loop of their own, with nothing to decide
+        // per row; the lambdas take copies, which stores through a pixel
+        // pointer cannot change, so nothing is read again per row.
         if (x3 - x0 == 1) {
             // One column: a box a pixel wide, or the edge of one cut off by the image.
             if (x1 > x0 || x3 > x2 || filled)
-                ForRows(row + x0, rows, [&, rgb = x2 - x1 == 1 ? fill : side](uint32_t* r) { r[0] = rgb; });
+                ForRows(row + x0, rows, [rgb = x2 - x1 == 1 ? fill : side](uint32_t* r) { r[0] = rgb; });
             return;
         }
         if (x1 - x0 == 1 && x3 - x2 == 1 && middle == x2 - x1) {
@@ -135,23 +137,23 @@ public:
             // a long one through the fastest fill.
             const int far = x2 - x0;
             if (middle == 0)
-                ForRows(row + x0, rows, [&](uint32_t* r) { r[0] = side, r[far] = side; });
+                ForRows(row + x0, rows, [=](uint32_t* r) { r[0] = side, r[far] = side; });
             else if (middle < 16)
-                ForRows(row + x0, rows, [&](uint32_t* r) {
+                ForRows(row + x0, rows, [=](uint32_t* r) {
                     r[0] = side;
                     for (int x = 1; x < far; ++x)
                         r[x] = fill;
                     r[far] = side;
                 });
             else
-                ForRows(row + x0, rows, [&](uint32_t* r) {
+                ForRows(row + x0, rows, [=](uint32_t* r) {
                     r[0] = side;
                     FillPixels(r + 1, middle, fill);
                     r[far] = side;
                 });
             return;
         }
-        ForRows(row, rows, [&](uint32_t* r) {
+        ForRows(row, rows, [=](uint32_t* r) {
             for (int x = x0; x < x1; ++x)
                 r[x] = side;
             if (middle > 0)
