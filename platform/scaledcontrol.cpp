@@ -29,8 +29,10 @@ bool TScaledControl::event(QEvent* event)
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     case QEvent::DevicePixelRatioChange:
 #endif
-        if (RefreshScale())
+        if (RefreshScale() || (event->type() == QEvent::Show && composeWhenShown_))
             PixelScaleChanged();
+        if (event->type() == QEvent::Show)
+            composeWhenShown_ = false;
         break;
     default: break;
     }

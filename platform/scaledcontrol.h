@@ -25,8 +25,12 @@ public:
     void SetPixelRatio(double ratio);
 
 protected:
-    // Composes the picture again at the new PixelScale().
+    // Composes the picture again at the new PixelScale(), or when the control
+    // shows after changes it could not draw while hidden.
     virtual void PixelScaleChanged() = 0;
+    // A change came while the control was hidden and was not drawn: the
+    // picture is composed again when the control next shows.
+    void ComposeWhenShown() { composeWhenShown_ = true; }
     // The composed picture that paintEvent shows.
     virtual const QImage& Picture() const = 0;
 
@@ -42,4 +46,5 @@ private:
 
     TPixelScale scale_;
     double fixedRatio_ = 0;
+    bool composeWhenShown_ = false;
 };

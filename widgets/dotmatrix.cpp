@@ -406,8 +406,10 @@ void TDotMatrix::PaintGround(TCanvas& canvas, const TGroundLayout& ground)
 
 void TDotMatrix::Paint()
 {
-    if (isHidden())
+    if (isHidden()) {
+        ComposeWhenShown();
         return;
+    }
     const TPixelScale& scale = PixelScale();
     const QSize size = DeviceSize();
     const int w = size.width(), h = size.height();

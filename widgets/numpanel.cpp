@@ -140,8 +140,10 @@ void TNumPanel::Paint(bool newValueOnly)
     // Anything but the value may have changed, even while hidden.
     if (!newValueOnly)
         base_ = QImage();
-    if (isHidden())
+    if (isHidden()) {
+        ComposeWhenShown();
         return;
+    }
     const TPixelScale& scale = PixelScale();
     const QSize size = DeviceSize();
     const int w = size.width(), h = size.height(), ls = leftSpace_, lw = labelWidth_;

@@ -23,6 +23,22 @@ protected:
     TDotMatrix* display;
 };
 
+// A display hidden when its text changes cannot draw it then; it shows the new
+// text as soon as it shows again.
+TEST_F(DotMatrixTest, ATextSetWhileHiddenShowsWhenShown)
+{
+    window.show();
+    display->SetText("1");
+    const QImage before = display->Image().Image().copy();
+    display->hide();
+    display->SetText("12.5");
+    display->show();
+    const QImage shown = display->Image().Image().copy();
+    EXPECT_NE(shown, before);
+    display->Paint();
+    EXPECT_EQ(shown, display->Image().Image());
+}
+
 TEST_F(DotMatrixTest, WidthsAndCentringOfTheAreaTexts)
 {
     struct WidthCase {

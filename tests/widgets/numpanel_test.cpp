@@ -226,6 +226,20 @@ TEST_F(NumPanelTest, ANewValueShowsWhatAFullPaintShows)
     }
 }
 
+// A label hidden when its value changes cannot draw it then; it shows the new
+// value as soon as it shows again.
+TEST_F(NumPanelTest, AValueSetWhileHiddenShowsWhenShown)
+{
+    window.show();
+    label->hide();
+    label->SetValue(77);
+    label->show();
+    EXPECT_EQ(label->DisplayedText(), "77");
+    const QImage shown = label->Image().Image().copy();
+    label->Paint();
+    EXPECT_EQ(shown, label->Image().Image());
+}
+
 TEST_F(NumPanelTest, TooWideTextsBecomeTheIndicatorExceptStateTexts)
 {
     label->SetDisplayType(dtFixP);
