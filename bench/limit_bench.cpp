@@ -167,12 +167,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; ++round)
         for (int width : TimedWidths)
             for (const auto& [what, run] : Timed) {
-                auto* timed = benchmark::RegisterBenchmark(Name(what, width).c_str(), run, width);
-                timed->Unit(benchmark::kMicrosecond);
-                if (iterations > 0)
-                    timed->Iterations(iterations);
-                else
-                    timed->MinTime(0.2);
+                TimeInRounds(benchmark::RegisterBenchmark(Name(what, width).c_str(), run, width), iterations);
             }
     TRoundsReporter reporter;
     RunRounds(rest, reporter);

@@ -51,6 +51,17 @@ inline double MedianRatio(const std::vector<double>& a, const std::vector<double
     return Median(ratios);
 }
 
+// How long a registered case runs in each round: a fixed number of iterations
+// when given (so that callgrind counts the same work every time), else 0.2 s.
+inline void TimeInRounds(benchmark::internal::Benchmark* timed, int iterations)
+{
+    timed->Unit(benchmark::kMicrosecond);
+    if (iterations > 0)
+        timed->Iterations(iterations);
+    else
+        timed->MinTime(0.2);
+}
+
 // Runs what is registered; `arguments` are those left for the benchmark library.
 inline void RunRounds(std::vector<char*> arguments, TRoundsReporter& reporter)
 {

@@ -154,12 +154,8 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; ++round)
         for (const auto& [what, run] : Cases)
             for (size_t i = 0; i < scenes.size(); ++i) {
-                auto* timed = benchmark::RegisterBenchmark(Name(what, Ratios[i]).c_str(), run, std::ref(*scenes[i]));
-                timed->Unit(benchmark::kMicrosecond);
-                if (iterations > 0)
-                    timed->Iterations(iterations);
-                else
-                    timed->MinTime(0.2);
+                TimeInRounds(benchmark::RegisterBenchmark(Name(what, Ratios[i]).c_str(), run, std::ref(*scenes[i])),
+                             iterations);
             }
     TRoundsReporter reporter;
     RunRounds(rest, reporter);

@@ -98,14 +98,8 @@ public:
                 NarrowColumnAhead(row + x0, width, y1 - y0, rgb);
                 return;
             }
-            for (uint32_t* pixel = row + x0; y0 < y1; ++y0, pixel += stride_) {
-                pixel[0] = rgb;
-                pixel[1] = rgb;
-                if (width > 2)
-                    pixel[2] = rgb;
-                if (width > 3)
-                    pixel[3] = rgb;
-            }
+            for (uint32_t* pixel = row + x0; y0 < y1; ++y0, pixel += stride_)
+                SetNarrowRow(pixel, width, rgb);
         } else {
             for (int y = y0; y < y1; ++y, row += stride_)
                 FillPixels(row + x0, x1 - x0, rgb);
@@ -194,27 +188,30 @@ private:
     static constexpr qsizetype LargeBytes = qsizetype(2) << 20;
     static constexpr int PrefetchRows = 8;
 
+    // One row of a block two to four pixels wide.
+    static void SetNarrowRow(uint32_t* row, int width, uint32_t rgb)
+    {
+        row[0] = rgb;
+        row[1] = rgb;
+        if (width > 2)
+            row[2] = rgb;
+        if (width > 3)
+            row[3] = rgb;
+    }
+
     // A narrow column of a large picture: its rows have left the caches, and
     // with a store a row the processor would wait for them one at a time; each
     // row is asked for a few rows ahead, so that the fetches overlap.
     [[gnu::noinline]] void NarrowColumnAhead(uint32_t* pixel, int width, int rows, uint32_t rgb)
     {
         const qsizetype ahead = PrefetchRows * stride_;
-        auto set = [width, rgb](uint32_t* row) {
-            row[0] = rgb;
-            row[1] = rgb;
-            if (width > 2)
-                row[2] = rgb;
-            if (width > 3)
-                row[3] = rgb;
-        };
         uint32_t* const prefetchedEnd = pixel + (rows - PrefetchRows) * stride_;
         for (; pixel != prefetchedEnd; pixel += stride_) {
             __builtin_prefetch(pixel + ahead, 1);
-            set(pixel);
+            SetNarrowRow(pixel, width, rgb);
         }
         for (int y = 0; y < PrefetchRows; ++y, pixel += stride_)
-            set(pixel);
+            SetNarrowRow(pixel, width, rgb);
     }
 
     // Calls write(row) for `count` rows from `row` down; in a large picture
