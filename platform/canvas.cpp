@@ -274,23 +274,33 @@ struct TPenDot {
 
     void Plot(Raster& raster, int x, int y, uint32_t rgb) const
     {
-        if (x + Left >= 0 && x + Right < raster.Width() && y + Low >= 0 && y + High < raster.Height()) {
-            // Wholly inside: no clipping per row. The 2-pixel pen, the common
-            // wide one, is a 2 x 2 square: four stores.
-            if (Square2) {
-                uint32_t* top = raster.Row(y) + x;
-                uint32_t* bottom = raster.Row(y + 1) + x;
-                top[0] = top[1] = bottom[0] = bottom[1] = rgb;
-                return;
-            }
-            for (int dy = Low; dy <= High; ++dy) {
-                uint32_t* row = raster.Row(y + dy);
-                std::fill(row + x + RowLow[size_t(dy - Low)], row + x + RowHigh[size_t(dy - Low)] + 1, rgb);
-            }
+        if (Inside(raster, x, y)) {
+            PlotInside(raster, x, y, rgb);
             return;
         }
         for (int dy = Low; dy <= High; ++dy)
             raster.Span(x + RowLow[size_t(dy - Low)], x + RowHigh[size_t(dy - Low)] + 1, y + dy, rgb, false);
+    }
+
+    bool Inside(const Raster& raster, int x, int y) const
+    {
+        return x + Left >= 0 && x + Right < raster.Width() && y + Low >= 0 && y + High < raster.Height();
+    }
+
+    // Wholly inside: no clipping per row. The 2-pixel pen, the common wide
+    // one, is a 2 x 2 square: four stores.
+    void PlotInside(Raster& raster, int x, int y, uint32_t rgb) const
+    {
+        if (Square2) {
+            uint32_t* top = raster.Row(y) + x;
+            uint32_t* bottom = raster.Row(y + 1) + x;
+            top[0] = top[1] = bottom[0] = bottom[1] = rgb;
+            return;
+        }
+        for (int dy = Low; dy <= High; ++dy) {
+            uint32_t* row = raster.Row(y + dy);
+            std::fill(row + x + RowLow[size_t(dy - Low)], row + x + RowHigh[size_t(dy - Low)] + 1, rgb);
+        }
     }
 
     int Low, High;
@@ -313,6 +323,15 @@ void WalkPolyline(std::span<const TPoint> points, Raster& raster, int margin, co
         const TPoint from = points[i - 1], to = points[i];
         if (from == to)
             continue;
+        // A step to a neighbouring pixel after the first segment (a dense curve's
+        // usual one): the walk would set the dot at `to` alone.
+        if constexpr (!Incremental) {
+            if (drawn && std::abs(int64_t(to.X) - from.X) <= 1 && std::abs(int64_t(to.Y) - from.Y) <= 1
+                && dot.Inside(raster, to.X, to.Y)) {
+                dot.PlotInside(raster, to.X, to.Y, rgb);
+                continue;
+            }
+        }
         const bool skipFirst = drawn;
         WalkLine(from.X, from.Y, to.X, to.Y, raster.Width(), raster.Height(), margin, TWalkEnd::WithEnd(),
                  [&](int x, int y, int64_t step) {

@@ -1,9 +1,11 @@
 #include "platform/bitmap.h"
 #include "support/picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -53,6 +55,42 @@ TEST_F(CanvasTest, PolylineDrawsEverySegmentLikeLineTo)
     const TPoint points[] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
     Canvas().Polyline(points);
     EXPECT_EQ(Drawn(), (Picture{"........", ".#####..", ".....#..", ".....#..", "..####..", "........"}));
+}
+
+TEST_F(CanvasTest, WidePolylineSetsItsDotAtEveryPointOfSmallStepsFirstIncluded)
+{
+    Canvas().Pen().Width = 2;
+    const TPoint points[] = {{1, 1}, {2, 2}, {3, 2}, {3, 2}, {4, 3}};
+    Canvas().Polyline(points);
+    EXPECT_EQ(Drawn(), (Picture{"........", ".##.....", ".####...", "..####..", "....##..", "........"}));
+}
+
+// A dense curve is mostly steps to a neighbouring pixel, some repeated, some
+// longer, wandering over the image's edges: a wide pen's polyline must show
+// exactly the pixels of its segments drawn one by one.
+TEST(CanvasPolylineTest, WidePolylineOfSmallStepsMatchesItsSegmentsDrawnOneByOne)
+{
+    std::mt19937 random(29);
+    std::uniform_int_distribution<int> step(-1, 1), jump(0, 15), far(-4, 4);
+    for (int width = 2; width <= 5; ++width)
+        for (int run = 0; run < 20; ++run) {
+            std::vector<TPoint> points{{run % 14 - 2, run * 3 % 14 - 2}};
+            for (int i = 0; i < 300; ++i) {
+                const TPoint last = points.back();
+                const int spread = jump(random) == 0 ? far(random) : 0;
+                points.push_back({std::clamp(last.X + step(random) + spread, -4, 17),
+                                  std::clamp(last.Y + step(random) - spread, -4, 15)});
+            }
+            TBitmap whole(14, 12), bySegments(14, 12);
+            for (TBitmap* bitmap : {&whole, &bySegments})
+                bitmap->Canvas().Pen() = TPen{clBlack, width, psSolid, pmCopy};
+            whole.Canvas().Polyline(points);
+            bySegments.Canvas().MoveTo(points[0].X, points[0].Y);
+            for (size_t i = 1; i < points.size(); ++i)
+                bySegments.Canvas().LineTo(points[i].X, points[i].Y);
+            ASSERT_EQ(PictureOf(whole.Image(), Colors), PictureOf(bySegments.Image(), Colors))
+                << "pen width " << width << ", run " << run;
+        }
 }
 
 TEST_F(CanvasTest, LinesFarOffTheImageDrawOnlyTheirVisiblePart)
