@@ -2,18 +2,6 @@
 
 #include "platform/canvas.h"
 
-void TPolylineBuffer::Add(TPoint point, TPoint currentPosition)
-{
-    if (count_ == 0)
-        points_[size_t(count_++)] = currentPosition;
-    points_[size_t(count_++)] = point;
-    if (count_ == Capacity) {
-        Draw();
-        points_[0] = point;
-        count_ = 1;
-    }
-}
-
 TPoint TPolylineBuffer::Flush(TPoint currentPosition)
 {
     if (count_ == 0)

@@ -17,7 +17,18 @@ public:
     explicit TPolylineBuffer(TCanvas& canvas) : canvas_(canvas) {}
 
     // The first point of a run is the current position, where the pen stands.
-    void Add(TPoint point, TPoint currentPosition);
+    // Inline: a dense curve adds a point per item.
+    void Add(TPoint point, TPoint currentPosition)
+    {
+        if (count_ == 0)
+            points_[size_t(count_++)] = currentPosition;
+        points_[size_t(count_++)] = point;
+        if (count_ == Capacity) {
+            Draw();
+            points_[0] = point;
+            count_ = 1;
+        }
+    }
     // Before anything else is drawn: the buffered run goes out, and its end is
     // the new current position (`currentPosition` when nothing was buffered).
     TPoint Flush(TPoint currentPosition);
