@@ -60,7 +60,9 @@ void TItemReplay::ReplayAll(TCanvas& canvas, const TDisplayList& items, TPoint o
         currentStyle = canvas.Pen().Style = style;
     };
 
-    for (const TGraphItem& item : items) {
+    const TGraphItem* const end = items.end();
+    for (const TGraphItem* at = items.begin(); at != end; ++at) {
+        const TGraphItem& item = *at;
         if (!Shown(item))
             continue;
         if (item.LineWidth != currentWidth) {
@@ -81,6 +83,14 @@ void TItemReplay::ReplayAll(TCanvas& canvas, const TDisplayList& items, TPoint o
             }
             polyline.Add(p, position);
             position = p;
+            // The rest of a run with the same pen, in a loop of its own.
+            while (at + 1 != end && at[1].ItemKind == TGraphItem::DrawTo && at[1].Color == currentColor
+                   && at[1].PenStyle == currentStyle && at[1].LineWidth == currentWidth && Shown(at[1])) {
+                ++at;
+                const TPoint next = ToCanvas(at->Layer, at->X1, at->Y1, origin);
+                polyline.Add(next, position);
+                position = next;
+            }
             break;
         }
         case TGraphItem::Line: {

@@ -176,6 +176,35 @@ TEST(ItemReplayTest, DrawsShownItemsThroughTheirLayersMapping)
     EXPECT_EQ(polylineLengths, std::vector<int>{2});
 }
 
+// A run of draw-to items leaves out a hidden one and ends where the pen's width changes.
+TEST(ItemReplayTest, ARunOfDrawTosSkipsHiddenItemsAndEndsAtAnotherWidth)
+{
+    TLayerTransforms transforms;
+    transforms.Calc(1, {2, 2, 12, 12, 16, 16}, Range(0, 10), Range(0, 10));
+    TDisplayList items;
+    TGraphItem item;
+    item.ItemKind = TGraphItem::MoveTo;
+    item.X1 = 1, item.Y1 = 5;
+    items.Append(item, 10);
+    item.ItemKind = TGraphItem::DrawTo;
+    item.Color = clBlue;
+    for (int x = 2; x <= 7; ++x) {
+        item.X1 = x;
+        item.Layer = x == 4 ? 2 : 1;
+        item.LineWidth = x >= 6 ? 2 : 1;
+        items.Append(item, 10);
+    }
+    std::array<bool, 16> layers{};
+    layers[0] = true;
+    TItemReplay replay(transforms, {2, 2});
+    replay.LayerVisible = &layers;
+    std::vector<std::vector<TPoint>> polylines;
+    replay.OnPolylineDrawn = [&](std::span<const TPoint> points) { polylines.emplace_back(points.begin(), points.end()); };
+    TBitmap bitmap(11, 11);
+    replay.Replay(bitmap.Canvas(), items);
+    EXPECT_EQ(polylines, (std::vector<std::vector<TPoint>>{{{1, 5}, {2, 5}, {3, 5}, {5, 5}}, {{5, 5}, {6, 5}, {7, 5}}}));
+}
+
 } // namespace
 
 namespace {
