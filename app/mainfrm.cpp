@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStringBuilder>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -385,23 +386,23 @@ void TForm1::UpdateAccessibleTexts()
     UpdateSliceWidthTexts();
 }
 
-// The texts a new slice width changes, put together piece by piece: a caption
-// that holds a "%1" of its own stays as it is.
+// The texts a new slice width changes, put together piece by piece (each in
+// one allocation): a caption that holds a "%1" of its own stays as it is.
 void TForm1::UpdateSliceWidthTexts()
 {
     const QAbstractButton* checked = functionButtons_->checkedButton();
     const QString sliceWidth = NLabSliceWIdth->LeftText();
-    const QString area = Label2->text() + QLatin1Char(' ') + RLArea->Text();
-    const QString error = RCErr->Scale1Y()->Caption() + QLatin1Char(' ')
-        + FormatFixed(1, 2, PercentErrorOfSum(FunctionIndex(), sum_));
+    const QString area = Label2->text() % QLatin1Char(' ') % RLArea->Text();
+    const QString error = RCErr->Scale1Y()->Caption() % QLatin1Char(' ')
+        % FormatFixed(1, 2, PercentErrorOfSum(FunctionIndex(), sum_));
     SetAccessibleName(RLArea, area);
-    SetAccessibleName(NLabSliceWIdth, sliceWidth + QLatin1Char(' ') + NLabSliceWIdth->DisplayedText());
-    const QString setting = (checked ? checked->text() : QString()) + QLatin1String(", ") + sliceWidth
-        + QLatin1Char(' ') + QString::number(SBarSliceWidth->value()) + QLatin1String(", ");
-    SetAccessibleDescription(RC1, setting + area);
-    SetAccessibleDescription(RCErr, setting + error);
+    SetAccessibleName(NLabSliceWIdth, sliceWidth % QLatin1Char(' ') % NLabSliceWIdth->DisplayedText());
+    const QString setting = (checked ? checked->text() : QString()) % QLatin1String(", ") % sliceWidth
+        % QLatin1Char(' ') % QString::number(SBarSliceWidth->value()) % QLatin1String(", ");
+    SetAccessibleDescription(RC1, setting % area);
+    SetAccessibleDescription(RCErr, setting % error);
     // Said with the focused scroll bar when the width changes: the new area and error.
-    SetAccessibleDescription(SBarSliceWidth, area + QLatin1String(", ") + error);
+    SetAccessibleDescription(SBarSliceWidth, area % QLatin1String(", ") % error);
 }
 
 void TForm1::SBExitClick()

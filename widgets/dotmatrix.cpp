@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/win1252.h"
+#include "widgets/keptpixels.h"
 #include "widgets/widgetaccessibility.h"
 
 #include <QTimer>
@@ -373,12 +374,11 @@ void TDotMatrix::DrawGround(TCanvas& canvas, const TGroundLayout& ground, std::v
 void TDotMatrix::PaintGround(TCanvas& canvas, const TGroundLayout& ground)
 {
     const std::array<int, 14> key = ground.Key();
-    for (const TGround& kept : grounds_)
-        if (kept.Key == key && !kept.Picture.isNull()) {
-            canvas.Draw(0, 0, kept.Picture);
-            return;
-        }
-    DrawGround(canvas, ground, background_);
+    if (const QImage* kept = KeptGround(key)) {
+        canvas.Draw(0, 0, *kept);
+        return;
+    }
+    DrawGround(canvas, ground, gaps_);
     for (const auto& [known, covers] : coverage_)
         if (known == key) {
             if (!covers)
@@ -394,7 +394,7 @@ void TDotMatrix::PaintGround(TCanvas& canvas, const TGroundLayout& ground)
     for (QImage* picture : {&groundOnly, &overWhite, &overBlack}) {
         TCanvas scratch(picture);
         scratch.SetScale(canvas.Scale());
-        DrawGround(scratch, ground, background_);
+        DrawGround(scratch, ground, gaps_);
         if (picture != &groundOnly)
             DrawFrame(scratch);
     }
@@ -413,34 +413,60 @@ void TDotMatrix::Paint()
     const TPixelScale& scale = PixelScale();
     const QSize size = DeviceSize();
     const int w = size.width(), h = size.height();
-    const TDotGrid grid = DeviceDotGrid(scale);
-    const int p = grid.Pitch, dot = grid.Dot;
     image_.SetSize(w, h);
     TCanvas& canvas = image_.Canvas();
     canvas.SetScale(scale);
     // A centred text keeps its middle where the layout puts it, though its
     // width in whole device dots is not exactly s times the classic one.
     const int columns = TextColumns(text_);
-    const int centring = autoCenter_ ? (scale.Px(columns * Pitch()) - columns * p) / 2 : 0;
+    const int centring = autoCenter_ ? (scale.Px(columns * Pitch()) - columns * DeviceDotGrid(scale).Pitch) / 2 : 0;
     const int x0 = scale.Px(posX_ + scrollOffsetX_) + centring, y0 = scale.Px(posY_ + scrollOffsetY_);
-    PaintGround(canvas, GroundLayout(x0, y0));
-    // Rectangles of one colour are collected and filled at once.
-    std::vector<TRect>& background = background_;
-    std::vector<TRect>& dots = dots_;
-    background.clear();
-    dots.clear();
+    const TGroundLayout layout = GroundLayout(x0, y0);
+    const std::array<int, 14> key = layout.Key();
+    background_.swap(painted_.Background);
+    dots_.swap(painted_.Dots);
+    cells_.swap(painted_.Cells);
+    CollectDots(x0, y0);
+    // Only a kept ground is certain to lie under the last paint everywhere.
+    const QImage* ground = painted_.Ground == key && painted_.Scale == scale ? KeptGround(key) : nullptr;
+    if (ground)
+        RestoreChanged(*ground);
+    else
+        PaintGround(canvas, layout);
+    canvas.Brush() = TBrush{colorLabBakG_, bsSolid};
+    canvas.FillRects(background_);
+    canvas.Brush().Color = colorDotOn_;
+    canvas.FillRects(dots_);
+    textWidthPx_ = columns * Pitch() + 1;
+    DrawFrame(canvas);
+    painted_.Ground = key;
+    painted_.Scale = scale;
+    ++paintCount_;
+    update();
+}
+
+// Rectangles of one colour are collected to be filled at once.
+void TDotMatrix::CollectDots(int x0, int y0)
+{
+    const TDotGrid grid = DeviceDotGrid(PixelScale());
+    const int p = grid.Pitch, dot = grid.Dot, w = DeviceSize().width(), h = DeviceSize().height();
+    background_.clear();
+    dots_.clear();
+    cells_.clear();
     // The blank columns between characters never meet a dot, so the order of
     // the two colours does not matter.
-    const int pixel = scale.Px(1);
+    const int pixel = PixelScale().Px(1);
     auto blankColumn = [&](int x) {
         if (charBlockMode_ == rdbmOn)
-            background.push_back({x - p, 0, x - pixel, h});
+            background_.push_back({x - p, 0, x - pixel, h});
     };
+    const int cellBottom = y0 + (dotFont_->CellHeight - 1) * p + dot;
     int x = x0;
     blankColumn(x);
     for (QChar character : text_) {
         const uint8_t code = CodeOf(character);
         const TGlyphColumns glyph = GlyphColumns(code);
+        TCell cell{x, dots_.size(), dots_.size(), {x, y0, x + (glyph.Last - glyph.First) * p + dot, cellBottom}};
         // Dots beyond the right edge would only cost time.
         if (x < w)
             for (int row = 0; row < dotFont_->CellHeight; ++row) {
@@ -448,20 +474,47 @@ void TDotMatrix::Paint()
                 for (int column = glyph.First; bits && column <= glyph.Last; ++column)
                     if (bits & (1u << column)) {
                         const int dx = x + (column - glyph.First) * p, dy = y0 + row * p;
-                        dots.push_back({dx, dy, dx + dot, dy + dot});
+                        dots_.push_back({dx, dy, dx + dot, dy + dot});
                     }
             }
+        cell.End = dots_.size();
+        cells_.push_back(cell);
         x += glyph.Advance() * p;
         blankColumn(x);
     }
-    canvas.Brush() = TBrush{colorLabBakG_, bsSolid};
-    canvas.FillRects(background);
-    canvas.Brush().Color = colorDotOn_;
-    canvas.FillRects(dots);
-    textWidthPx_ = columns * Pitch() + 1;
-    DrawFrame(canvas);
-    ++paintCount_;
-    update();
+}
+
+const QImage* TDotMatrix::KeptGround(const std::array<int, 14>& key) const
+{
+    for (const TGround& kept : grounds_)
+        if (kept.Key == key && !kept.Picture.isNull())
+            return &kept.Picture;
+    return nullptr;
+}
+
+// Both paints' blank columns and characters run from left to right. One found
+// again at the same place with the same dots is filled again as it is; the
+// others are put back to the ground. Restoring more than needed costs only time.
+void TDotMatrix::RestoreChanged(const QImage& ground)
+{
+    QImage picture = image_.AreaView(0, 0, image_.Width(), image_.Height());
+    size_t next = 0;
+    for (const TRect& column : painted_.Background) {
+        while (next < background_.size() && background_[next].Left < column.Left)
+            ++next;
+        if (next == background_.size() || !(background_[next] == column))
+            RestoreArea(picture, ground, column);
+    }
+    next = 0;
+    for (const TCell& cell : painted_.Cells) {
+        while (next < cells_.size() && cells_[next].X < cell.X)
+            ++next;
+        const bool same = next < cells_.size() && cells_[next].X == cell.X
+            && std::equal(painted_.Dots.begin() + ptrdiff_t(cell.First), painted_.Dots.begin() + ptrdiff_t(cell.End),
+                          dots_.begin() + ptrdiff_t(cells_[next].First), dots_.begin() + ptrdiff_t(cells_[next].End));
+        if (!same)
+            RestoreArea(picture, ground, cell.Bounds);
+    }
 }
 
 void TDotMatrix::PixelScaleChanged()

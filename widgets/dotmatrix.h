@@ -174,6 +174,11 @@ private:
     TGroundLayout GroundLayout(int x0, int y0) const;
     static void DrawGround(TCanvas& canvas, const TGroundLayout& ground, std::vector<TRect>& rects);
     void PaintGround(TCanvas& canvas, const TGroundLayout& ground);
+    const QImage* KeptGround(const std::array<int, 14>& key) const;
+    // The blank columns, dots and characters of the text starting at (x0, y0).
+    void CollectDots(int x0, int y0);
+    // Puts back to the ground what the last paint drew and this one does not.
+    void RestoreChanged(const QImage& ground);
     // The dot columns a text takes, its gaps between characters included.
     int TextColumns(const QString& text) const;
     int FrameInset() const;
@@ -211,8 +216,24 @@ private:
     std::unique_ptr<TDotFont> dotFont_;
     QTimer* timer_ = nullptr;
     TBitmap image_;
-    // The rectangles of one paint, kept to spare the allocations on the next.
-    std::vector<TRect> background_, dots_;
+    // One character's dots (a range of dots_) and the box of its glyph.
+    struct TCell {
+        int X;
+        size_t First, End;
+        TRect Bounds;
+    };
+    // The rectangles of one paint: blank columns, dots, the grid's gaps.
+    std::vector<TRect> background_, dots_, gaps_;
+    std::vector<TCell> cells_;
+    // What the last paint drew and over which ground: a paint over the same
+    // kept ground puts back only what changed instead of the whole picture.
+    struct TPainted {
+        std::vector<TRect> Background, Dots;
+        std::vector<TCell> Cells;
+        std::array<int, 14> Ground{};
+        TPixelScale Scale;
+    };
+    TPainted painted_;
     // What lies under the dots (the ground colour and the grid between the
     // dots) for the last few placements of the grid, kept while the display's
     // looks stay: a new value then costs its dots, not the whole picture.

@@ -3,6 +3,7 @@
 #include "platform/accessibletext.h"
 #include "platform/errors.h"
 #include "platform/win1252.h"
+#include "widgets/keptpixels.h"
 #include "widgets/widgetaccessibility.h"
 
 
@@ -156,7 +157,10 @@ void TNumPanel::Paint(bool newValueOnly)
         QStringLiteral("(8g]}") + Win1252ToChar(0xDC) + Win1252ToChar(0xC4) + Win1252ToChar(0xA7);
     const int y = (h - canvas.TextHeight(measure)) / 2;
     if (newValueOnly && base_.size() == QSize(w, h) && baseScale_ == scale) {
-        canvas.Draw(0, 0, base_);
+        // The value draws only inside its clip rectangle: everywhere else the
+        // picture is still the base.
+        QImage picture = image_.AreaView(0, 0, w, h);
+        RestoreArea(picture, base_, ValueClip());
         PaintValue(canvas, y);
         return;
     }
@@ -208,7 +212,7 @@ void TNumPanel::PaintValue(TCanvas& canvas, int y)
                                                   : scale.Px(ls) + (scale.Px(lw) - tw) / 2 + scale.Px(2);
         canvas.Font().Color = colorLabText_;
         canvas.Brush().Style = bsClear;
-        canvas.TextRect(scale.Px(TRect{ls + 3, 2, ls + lw - 1, height() - 3}), x, y, text);
+        canvas.TextRect(ValueClip(), x, y, text);
         displayedText_ = text;
     }
     // A screen reader reads the value as it shows.
@@ -216,6 +220,11 @@ void TNumPanel::PaintValue(TCanvas& canvas, int y)
     NotifyTextChanged(this, before, displayedText_);
     ++paintCount_;
     update();
+}
+
+TRect TNumPanel::ValueClip() const
+{
+    return PixelScale().Px(TRect{leftSpace_ + 3, 2, leftSpace_ + labelWidth_ - 1, height() - 3});
 }
 
 void TNumPanel::PixelScaleChanged()

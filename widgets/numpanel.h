@@ -119,10 +119,12 @@ protected:
 private:
     template <class T> void StoreAndPaint(T& field, const T& value);
     // With `newValueOnly`, only the value has changed since the last paint:
-    // everything under it is copied from that paint.
+    // what lay under the old value is put back from the last full paint.
     void Paint(bool newValueOnly);
     // The value over the picture, at text top `y`.
     void PaintValue(TCanvas& canvas, int y);
+    // The value field's inside, in device pixels: the value never draws beyond it.
+    TRect ValueClip() const;
     void DrawValueField(TCanvas& canvas) const;
 
     double value_ = 0;

@@ -172,12 +172,26 @@ TEST_F(DotMatrixTest, BlockModesShowTheUnlitDots)
     EXPECT_EQ(Pixel(1 + 2 * 4, 1 + 1 * 4), clLime);
 }
 
-// A new text is drawn over what lies under the dots, kept from paint to paint:
+// A new text is drawn over what lies under the dots, kept from paint to paint,
+// and only the characters and blank columns that changed are put back to it:
 // the picture must be the one of a display that paints that text once, from
-// nothing, in every frame, block mode, dot spacing, placement and ratio.
+// nothing, in every frame, block mode, dot spacing, placement and ratio. The
+// history has texts with more characters followed by fewer, characters that
+// change in place, glyphs reaching every edge of their cells, moves by whole
+// and part dots, and a new colour of the lit dots.
 TEST(DotMatrixHistoryTest, APictureIsTheSameHoweverTheDisplayCameToItsText)
 {
-    const QString texts[] = {"7325.5", "1", "", "432.5", "-88888888888", "0.0", "11"};
+    const struct {
+        QString text;
+        int posX;
+        TColor on;
+    } steps[] = {
+        {"7325.5", -2, clLime},     {"7325.6", -2, clLime},   {"7335.6", -2, clLime}, {"1", -1, clLime},
+        {"", -1, clLime},           {"432.5", 0, clLime},     {"-88888888888", 0, clLime},
+        {"0.0", 4, clLime},         {"(gjpq|_W", 4, clLime},  {"(gjpq|_", 4, clLime},  {"Wjpq|_", 8, clLime},
+        {"11", 1, clLime},          {"0.3331", 1, clLime},    {"0.3337", 1, clYellow}, {"0.3337", 6, clYellow},
+        {"8.3337", 6, clYellow},    {"8.3", 7, clYellow},
+    };
     // The raised, embossed and engraved frames, and the lowered one with
     // other spacings than the area displays', leave pixels that nothing draws
     // and that keep what an earlier paint put there (as they did before any
@@ -198,11 +212,12 @@ TEST(DotMatrixHistoryTest, APictureIsTheSameHoweverTheDisplayCameToItsText)
                         shown->SetDotSpacing(spacing);
                         shown->SetColorDotOff(clNavy);
                         shown->SetAutoCenter(centred);
-                        for (size_t i = 0; i < std::size(texts); ++i) {
-                            const int posX = centred ? 0 : int(i) - 2;
+                        for (const auto& step : steps) {
+                            const int posX = centred ? 0 : step.posX;
                             if (!centred)
                                 shown->SetPosX(posX);
-                            shown->SetText(texts[i]);
+                            shown->SetColorDotOn(step.on);
+                            shown->SetText(step.text);
                             // Set up hidden, so that its one paint starts from nothing.
                             QWidget otherWindow;
                             auto* other = new TDotMatrix(&otherWindow);
@@ -213,16 +228,17 @@ TEST(DotMatrixHistoryTest, APictureIsTheSameHoweverTheDisplayCameToItsText)
                             other->SetCharBlockMode(blocks);
                             other->SetDotSpacing(spacing);
                             other->SetColorDotOff(clNavy);
+                            other->SetColorDotOn(step.on);
                             other->SetAutoCenter(centred);
                             other->SetPosX(posX);
-                            other->SetText(texts[i]);
+                            other->SetText(step.text);
                             other->setVisible(true);
                             other->Paint();
                             ASSERT_EQ(other->PaintCount(), 1);
                             ASSERT_EQ(shown->Image().Image(), other->Image().Image())
                                 << "frame " << int(frame) << ", blocks " << int(blocks) << ", spacing " << spacing
                                 << ", ratio " << ratio << (centred ? ", centred" : "") << ", text "
-                                << texts[i].toStdString();
+                                << step.text.toStdString() << " at " << posX;
                         }
                     }
 }

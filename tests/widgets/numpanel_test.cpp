@@ -226,6 +226,36 @@ TEST_F(NumPanelTest, ANewValueShowsWhatAFullPaintShows)
     }
 }
 
+// Only the value field's inside is put back for a new value: a long value (or
+// the indicator, clipped at both sides, and a font taller than the field,
+// clipped at top and bottom) followed by short ones must leave no ink behind,
+// with every alignment, frame and ratio.
+TEST_F(NumPanelTest, ANewValueLeavesNothingOfTheOldOne)
+{
+    const double values[] = {1, 88888888, 7, -40404, 0, 1234, 5, 88888888, 88888888.5};
+    for (TFrameStyle frame : {fsLowered, fsNone, fsRaised})
+        for (TAlignment alignment : {taLeftJustify, taRightJustify, taCenter})
+            for (double ratio : {1.0, 2.0, 1.5})
+                for (int fontHeight : {13, 30}) {
+                    TFont font = label->Font();
+                    font.Height = fontHeight;
+                    label->SetFont(font);
+                    label->SetFrameStyle(frame);
+                    label->SetAlignment(alignment);
+                    label->SetPixelRatio(ratio);
+                    label->SetDisplayType(fontHeight == 13 ? dtInt : dtFloat);
+                    for (double value : values) {
+                        label->SetValue(value);
+                        const QImage shown = label->Image().Image().copy();
+                        label->Paint();
+                        ASSERT_EQ(shown, label->Image().Image())
+                            << "frame " << int(frame) << ", alignment " << int(alignment) << ", ratio " << ratio
+                            << ", font " << fontHeight << ", value " << value << " ("
+                            << label->DisplayedText().toStdString() << ")";
+                    }
+                }
+}
+
 // A label hidden when its value changes cannot draw it then; it shows the new
 // value as soon as it shows again.
 TEST_F(NumPanelTest, AValueSetWhileHiddenShowsWhenShown)
