@@ -22,12 +22,13 @@ QChar Win1252ToChar(uint8_t code)
 
 int CharToWin1252(QChar character)
 {
+    // The common case first: no code 0x80 .. 0x9F stands for a Latin-1 character.
     const char16_t unicode = character.unicode();
+    if (unicode < 0x80 || (unicode >= 0xA0 && unicode <= 0xFF))
+        return unicode;
     for (size_t i = 0; i < HighControls.size(); ++i)
         if (HighControls[i] == unicode)
             return int(0x80 + i);
-    if (unicode < 0x80 || (unicode >= 0xA0 && unicode <= 0xFF))
-        return unicode;
     return -1;
 }
 

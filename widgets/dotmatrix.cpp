@@ -9,6 +9,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -426,27 +427,33 @@ void TDotMatrix::Paint()
     background_.swap(painted_.Background);
     dots_.swap(painted_.Dots);
     cells_.swap(painted_.Cells);
-    CollectDots(x0, y0);
+    const bool ordered = CollectDots(x0, y0);
     // Only a kept ground is certain to lie under the last paint everywhere.
-    const QImage* ground = painted_.Ground == key && painted_.Scale == scale ? KeptGround(key) : nullptr;
-    if (ground)
-        RestoreChanged(*ground);
-    else
+    const QImage* ground = ordered && painted_.Ordered && painted_.Ground == key && painted_.Scale == scale
+        ? KeptGround(key)
+        : nullptr;
+    if (ground) {
+        RedrawChanged(canvas, *ground);
+    } else {
         PaintGround(canvas, layout);
-    canvas.Brush() = TBrush{colorLabBakG_, bsSolid};
-    canvas.FillRects(background_);
-    canvas.Brush().Color = colorDotOn_;
-    canvas.FillRects(dots_);
+        canvas.Brush() = TBrush{colorLabBakG_, bsSolid};
+        canvas.FillRects(background_);
+        canvas.Brush().Color = colorDotOn_;
+        canvas.FillRects(dots_);
+    }
     textWidthPx_ = columns * Pitch() + 1;
     DrawFrame(canvas);
     painted_.Ground = key;
     painted_.Scale = scale;
+    painted_.DotColor = colorDotOn_;
+    painted_.Ordered = ordered;
     ++paintCount_;
     update();
 }
 
-// Rectangles of one colour are collected to be filled at once.
-void TDotMatrix::CollectDots(int x0, int y0)
+// Rectangles of one colour are collected to be filled at once. True when the
+// characters run strictly from left to right, each clear of the next.
+bool TDotMatrix::CollectDots(int x0, int y0)
 {
     const TDotGrid grid = DeviceDotGrid(PixelScale());
     const int p = grid.Pitch, dot = grid.Dot, w = DeviceSize().width(), h = DeviceSize().height();
@@ -460,28 +467,39 @@ void TDotMatrix::CollectDots(int x0, int y0)
         if (charBlockMode_ == rdbmOn)
             background_.push_back({x - p, 0, x - pixel, h});
     };
-    const int cellBottom = y0 + (dotFont_->CellHeight - 1) * p + dot;
+    bool ordered = true;
     int x = x0;
     blankColumn(x);
     for (QChar character : text_) {
         const uint8_t code = CodeOf(character);
         const TGlyphColumns glyph = GlyphColumns(code);
-        TCell cell{x, dots_.size(), dots_.size(), {x, y0, x + (glyph.Last - glyph.First) * p + dot, cellBottom}};
+        TCell cell{x, dots_.size(), dots_.size(), {x, y0, x, y0}};
         // Dots beyond the right edge would only cost time.
-        if (x < w)
+        if (x < w) {
+            int top = INT_MAX, bottom = INT_MIN;
             for (int row = 0; row < dotFont_->CellHeight; ++row) {
                 const uint32_t bits = dotFont_->Rows[code][size_t(row)];
+                const size_t before = dots_.size();
                 for (int column = glyph.First; bits && column <= glyph.Last; ++column)
                     if (bits & (1u << column)) {
                         const int dx = x + (column - glyph.First) * p, dy = y0 + row * p;
                         dots_.push_back({dx, dy, dx + dot, dy + dot});
                     }
+                if (dots_.size() != before) {
+                    top = std::min(top, y0 + row * p);
+                    bottom = y0 + row * p + dot;
+                }
             }
+            if (top < bottom)
+                cell.Bounds = {x, top, x + (glyph.Last - glyph.First) * p + dot, bottom};
+        }
         cell.End = dots_.size();
         cells_.push_back(cell);
+        ordered = ordered && glyph.Advance() >= 1;
         x += glyph.Advance() * p;
         blankColumn(x);
     }
+    return ordered;
 }
 
 const QImage* TDotMatrix::KeptGround(const std::array<int, 14>& key) const
@@ -492,29 +510,59 @@ const QImage* TDotMatrix::KeptGround(const std::array<int, 14>& key) const
     return nullptr;
 }
 
-// Both paints' blank columns and characters run from left to right. One found
-// again at the same place with the same dots is filled again as it is; the
-// others are put back to the ground. Restoring more than needed costs only time.
-void TDotMatrix::RestoreChanged(const QImage& ground)
+// The last paint and this one, both over `ground`, each with its characters
+// strictly left to right: every character's box lies clear of the other
+// characters' dots and of the blank columns, and those of one paint never
+// overlap. So a character or blank column found again at the same place, the
+// same and in the same colour, is left as it is; the last paint's others are
+// put back to the ground, and then this paint's others are filled.
+void TDotMatrix::RedrawChanged(TCanvas& canvas, const QImage& ground)
 {
     QImage picture = image_.AreaView(0, 0, image_.Width(), image_.Height());
-    size_t next = 0;
-    for (const TRect& column : painted_.Background) {
-        while (next < background_.size() && background_[next].Left < column.Left)
-            ++next;
-        if (next == background_.size() || !(background_[next] == column))
-            RestoreArea(picture, ground, column);
+    std::vector<TRect>& fill = gaps_;
+    fill.clear();
+    size_t old = 0, now = 0;
+    const std::vector<TRect>& before = painted_.Background;
+    while (old < before.size() || now < background_.size()) {
+        if (now == background_.size() || (old < before.size() && before[old].Left < background_[now].Left)) {
+            RestoreArea(picture, ground, before[old++]);
+        } else if (old == before.size() || background_[now].Left < before[old].Left) {
+            fill.push_back(background_[now++]);
+        } else {
+            if (!(before[old] == background_[now])) {
+                RestoreArea(picture, ground, before[old]);
+                fill.push_back(background_[now]);
+            }
+            ++old, ++now;
+        }
     }
-    next = 0;
-    for (const TCell& cell : painted_.Cells) {
-        while (next < cells_.size() && cells_[next].X < cell.X)
-            ++next;
-        const bool same = next < cells_.size() && cells_[next].X == cell.X
-            && std::equal(painted_.Dots.begin() + ptrdiff_t(cell.First), painted_.Dots.begin() + ptrdiff_t(cell.End),
-                          dots_.begin() + ptrdiff_t(cells_[next].First), dots_.begin() + ptrdiff_t(cells_[next].End));
-        if (!same)
-            RestoreArea(picture, ground, cell.Bounds);
+    canvas.Brush() = TBrush{colorLabBakG_, bsSolid};
+    const size_t columns = fill.size();
+    auto fillDots = [&](const TCell& cell) {
+        fill.insert(fill.end(), dots_.begin() + ptrdiff_t(cell.First), dots_.begin() + ptrdiff_t(cell.End));
+    };
+    const bool sameColor = painted_.DotColor == colorDotOn_;
+    old = now = 0;
+    const std::vector<TCell>& cellsBefore = painted_.Cells;
+    while (old < cellsBefore.size() || now < cells_.size()) {
+        if (now == cells_.size() || (old < cellsBefore.size() && cellsBefore[old].X < cells_[now].X)) {
+            RestoreArea(picture, ground, cellsBefore[old++].Bounds);
+        } else if (old == cellsBefore.size() || cells_[now].X < cellsBefore[old].X) {
+            fillDots(cells_[now++]);
+        } else {
+            const TCell &a = cellsBefore[old], &b = cells_[now];
+            if (!sameColor
+                || !std::equal(painted_.Dots.begin() + ptrdiff_t(a.First), painted_.Dots.begin() + ptrdiff_t(a.End),
+                               dots_.begin() + ptrdiff_t(b.First), dots_.begin() + ptrdiff_t(b.End))) {
+                RestoreArea(picture, ground, a.Bounds);
+                fillDots(b);
+            }
+            ++old, ++now;
+        }
     }
+    canvas.FillRects(std::span<const TRect>(fill.data(), columns));
+    canvas.Brush().Color = colorDotOn_;
+    canvas.FillRects(std::span<const TRect>(fill.data() + columns, fill.size() - columns));
 }
 
 void TDotMatrix::PixelScaleChanged()

@@ -176,9 +176,9 @@ private:
     void PaintGround(TCanvas& canvas, const TGroundLayout& ground);
     const QImage* KeptGround(const std::array<int, 14>& key) const;
     // The blank columns, dots and characters of the text starting at (x0, y0).
-    void CollectDots(int x0, int y0);
-    // Puts back to the ground what the last paint drew and this one does not.
-    void RestoreChanged(const QImage& ground);
+    bool CollectDots(int x0, int y0);
+    // Draws over the last paint only what differs from it.
+    void RedrawChanged(TCanvas& canvas, const QImage& ground);
     // The dot columns a text takes, its gaps between characters included.
     int TextColumns(const QString& text) const;
     int FrameInset() const;
@@ -216,13 +216,14 @@ private:
     std::unique_ptr<TDotFont> dotFont_;
     QTimer* timer_ = nullptr;
     TBitmap image_;
-    // One character's dots (a range of dots_) and the box of its glyph.
+    // One character's dots (a range of dots_) and the box around them.
     struct TCell {
         int X;
         size_t First, End;
         TRect Bounds;
     };
-    // The rectangles of one paint: blank columns, dots, the grid's gaps.
+    // The rectangles of one paint: blank columns, dots, and a scratch list
+    // (the grid's gaps, what is to be filled).
     std::vector<TRect> background_, dots_, gaps_;
     std::vector<TCell> cells_;
     // What the last paint drew and over which ground: a paint over the same
@@ -232,6 +233,8 @@ private:
         std::vector<TCell> Cells;
         std::array<int, 14> Ground{};
         TPixelScale Scale;
+        TColor DotColor = 0;
+        bool Ordered = false;
     };
     TPainted painted_;
     // What lies under the dots (the ground colour and the grid between the
