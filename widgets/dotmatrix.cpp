@@ -4,7 +4,6 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/win1252.h"
-#include "widgets/keptpixels.h"
 #include "widgets/widgetaccessibility.h"
 
 #include <QTimer>
@@ -375,8 +374,8 @@ void TDotMatrix::DrawGround(TCanvas& canvas, const TGroundLayout& ground, std::v
 void TDotMatrix::PaintGround(TCanvas& canvas, const TGroundLayout& ground)
 {
     const std::array<int, 14> key = ground.Key();
-    if (const QImage* kept = KeptGround(key)) {
-        canvas.Draw(0, 0, *kept);
+    if (const TKeptPixels* kept = KeptGround(key)) {
+        canvas.Draw(0, 0, kept->Picture());
         return;
     }
     DrawGround(canvas, ground, gaps_);
@@ -401,7 +400,7 @@ void TDotMatrix::PaintGround(TCanvas& canvas, const TGroundLayout& ground)
     }
     const bool covers = overWhite == overBlack;
     coverage_[nextGround_] = {key, covers};
-    grounds_[nextGround_] = {key, covers ? groundOnly : QImage()};
+    grounds_[nextGround_] = {key, covers ? TKeptPixels(std::move(groundOnly)) : TKeptPixels()};
     nextGround_ = (nextGround_ + 1) % grounds_.size();
 }
 
@@ -425,17 +424,19 @@ void TDotMatrix::Paint()
     const TGroundLayout layout = GroundLayout(x0, y0);
     const std::array<int, 14> key = layout.Key();
     background_.swap(painted_.Background);
-    dots_.swap(painted_.Dots);
     cells_.swap(painted_.Cells);
-    const bool ordered = CollectDots(x0, y0);
+    const bool ordered = CollectCells(x0, y0);
     // Only a kept ground is certain to lie under the last paint everywhere.
-    const QImage* ground = ordered && painted_.Ordered && painted_.Ground == key && painted_.Scale == scale
+    const TKeptPixels* ground = ordered && painted_.Ordered && painted_.Ground == key && painted_.Scale == scale
         ? KeptGround(key)
         : nullptr;
     if (ground) {
         RedrawChanged(canvas, *ground);
     } else {
         PaintGround(canvas, layout);
+        dots_.clear();
+        for (const TCell& cell : cells_)
+            AddDots(cell, dots_);
         canvas.Brush() = TBrush{colorLabBakG_, bsSolid};
         canvas.FillRects(background_);
         canvas.Brush().Color = colorDotOn_;
@@ -446,19 +447,20 @@ void TDotMatrix::Paint()
     painted_.Ground = key;
     painted_.Scale = scale;
     painted_.DotColor = colorDotOn_;
+    painted_.Font = font_;
+    painted_.Proportional = proportional_;
     painted_.Ordered = ordered;
     ++paintCount_;
     update();
 }
 
-// Rectangles of one colour are collected to be filled at once. True when the
-// characters run strictly from left to right, each clear of the next.
-bool TDotMatrix::CollectDots(int x0, int y0)
+// The blank columns and the characters with the boxes of their dots. True
+// when the characters run strictly from left to right, each clear of the next.
+bool TDotMatrix::CollectCells(int x0, int y0)
 {
     const TDotGrid grid = DeviceDotGrid(PixelScale());
     const int p = grid.Pitch, dot = grid.Dot, w = DeviceSize().width(), h = DeviceSize().height();
     background_.clear();
-    dots_.clear();
     cells_.clear();
     // The blank columns between characters never meet a dot, so the order of
     // the two colours does not matter.
@@ -473,27 +475,20 @@ bool TDotMatrix::CollectDots(int x0, int y0)
     for (QChar character : text_) {
         const uint8_t code = CodeOf(character);
         const TGlyphColumns glyph = GlyphColumns(code);
-        TCell cell{x, dots_.size(), dots_.size(), {x, y0, x, y0}};
+        TCell cell{x, y0, code, {x, y0, x, y0}};
         // Dots beyond the right edge would only cost time.
-        if (x < w) {
-            int top = INT_MAX, bottom = INT_MIN;
-            for (int row = 0; row < dotFont_->CellHeight; ++row) {
-                const uint32_t bits = dotFont_->Rows[code][size_t(row)];
-                const size_t before = dots_.size();
-                for (int column = glyph.First; bits && column <= glyph.Last; ++column)
-                    if (bits & (1u << column)) {
-                        const int dx = x + (column - glyph.First) * p, dy = y0 + row * p;
-                        dots_.push_back({dx, dy, dx + dot, dy + dot});
-                    }
-                if (dots_.size() != before) {
-                    top = std::min(top, y0 + row * p);
-                    bottom = y0 + row * p + dot;
+        if (x < w && glyph.First <= glyph.Last) {
+            const uint32_t shown = uint32_t((uint64_t(2) << glyph.Last) - (uint64_t(1) << glyph.First));
+            int top = -1, bottom = -1;
+            for (int row = 0; row < dotFont_->CellHeight; ++row)
+                if (dotFont_->Rows[code][size_t(row)] & shown) {
+                    if (top < 0)
+                        top = row;
+                    bottom = row;
                 }
-            }
-            if (top < bottom)
-                cell.Bounds = {x, top, x + (glyph.Last - glyph.First) * p + dot, bottom};
+            if (top >= 0)
+                cell.Bounds = {x, y0 + top * p, x + (glyph.Last - glyph.First) * p + dot, y0 + bottom * p + dot};
         }
-        cell.End = dots_.size();
         cells_.push_back(cell);
         ordered = ordered && glyph.Advance() >= 1;
         x += glyph.Advance() * p;
@@ -502,10 +497,27 @@ bool TDotMatrix::CollectDots(int x0, int y0)
     return ordered;
 }
 
-const QImage* TDotMatrix::KeptGround(const std::array<int, 14>& key) const
+void TDotMatrix::AddDots(const TCell& cell, std::vector<TRect>& dots) const
+{
+    const TDotGrid grid = DeviceDotGrid(PixelScale());
+    const int p = grid.Pitch, dot = grid.Dot;
+    if (cell.Bounds.Left >= cell.Bounds.Right)
+        return;
+    const TGlyphColumns glyph = GlyphColumns(cell.Code);
+    for (int row = 0; row < dotFont_->CellHeight; ++row) {
+        const uint32_t bits = dotFont_->Rows[cell.Code][size_t(row)];
+        for (int column = glyph.First; bits && column <= glyph.Last; ++column)
+            if (bits & (1u << column)) {
+                const int dx = cell.X + (column - glyph.First) * p, dy = cell.Y + row * p;
+                dots.push_back({dx, dy, dx + dot, dy + dot});
+            }
+    }
+}
+
+const TKeptPixels* TDotMatrix::KeptGround(const std::array<int, 14>& key) const
 {
     for (const TGround& kept : grounds_)
-        if (kept.Key == key && !kept.Picture.isNull())
+        if (kept.Key == key && !kept.Picture.IsNull())
             return &kept.Picture;
     return nullptr;
 }
@@ -516,50 +528,48 @@ const QImage* TDotMatrix::KeptGround(const std::array<int, 14>& key) const
 // overlap. So a character or blank column found again at the same place, the
 // same and in the same colour, is left as it is; the last paint's others are
 // put back to the ground, and then this paint's others are filled.
-void TDotMatrix::RedrawChanged(TCanvas& canvas, const QImage& ground)
+void TDotMatrix::RedrawChanged(TCanvas& canvas, const TKeptPixels& ground)
 {
-    QImage picture = image_.AreaView(0, 0, image_.Width(), image_.Height());
-    std::vector<TRect>& fill = gaps_;
+    QImage& picture = *canvas.Image();
+    std::vector<TRect>& fill = dots_;
     fill.clear();
     size_t old = 0, now = 0;
     const std::vector<TRect>& before = painted_.Background;
     while (old < before.size() || now < background_.size()) {
         if (now == background_.size() || (old < before.size() && before[old].Left < background_[now].Left)) {
-            RestoreArea(picture, ground, before[old++]);
+            ground.RestoreArea(picture, before[old++]);
         } else if (old == before.size() || background_[now].Left < before[old].Left) {
             fill.push_back(background_[now++]);
         } else {
             if (!(before[old] == background_[now])) {
-                RestoreArea(picture, ground, before[old]);
+                ground.RestoreArea(picture, before[old]);
                 fill.push_back(background_[now]);
             }
             ++old, ++now;
         }
     }
-    canvas.Brush() = TBrush{colorLabBakG_, bsSolid};
     const size_t columns = fill.size();
-    auto fillDots = [&](const TCell& cell) {
-        fill.insert(fill.end(), dots_.begin() + ptrdiff_t(cell.First), dots_.begin() + ptrdiff_t(cell.End));
-    };
-    const bool sameColor = painted_.DotColor == colorDotOn_;
+    // The same character at the same place has the same dots while font,
+    // proportional spacing and grid (part of the ground) stay.
+    const bool sameDots = painted_.DotColor == colorDotOn_ && painted_.Font == font_
+        && painted_.Proportional == proportional_;
     old = now = 0;
     const std::vector<TCell>& cellsBefore = painted_.Cells;
     while (old < cellsBefore.size() || now < cells_.size()) {
         if (now == cells_.size() || (old < cellsBefore.size() && cellsBefore[old].X < cells_[now].X)) {
-            RestoreArea(picture, ground, cellsBefore[old++].Bounds);
+            ground.RestoreArea(picture, cellsBefore[old++].Bounds);
         } else if (old == cellsBefore.size() || cells_[now].X < cellsBefore[old].X) {
-            fillDots(cells_[now++]);
+            AddDots(cells_[now++], fill);
         } else {
             const TCell &a = cellsBefore[old], &b = cells_[now];
-            if (!sameColor
-                || !std::equal(painted_.Dots.begin() + ptrdiff_t(a.First), painted_.Dots.begin() + ptrdiff_t(a.End),
-                               dots_.begin() + ptrdiff_t(b.First), dots_.begin() + ptrdiff_t(b.End))) {
-                RestoreArea(picture, ground, a.Bounds);
-                fillDots(b);
+            if (!sameDots || a.Code != b.Code || a.Y != b.Y) {
+                ground.RestoreArea(picture, a.Bounds);
+                AddDots(b, fill);
             }
             ++old, ++now;
         }
     }
+    canvas.Brush() = TBrush{colorLabBakG_, bsSolid};
     canvas.FillRects(std::span<const TRect>(fill.data(), columns));
     canvas.Brush().Color = colorDotOn_;
     canvas.FillRects(std::span<const TRect>(fill.data() + columns, fill.size() - columns));

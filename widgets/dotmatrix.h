@@ -7,6 +7,7 @@
 #include "platform/graphicstypes.h"
 #include "platform/scaledcontrol.h"
 #include "widgets/dotfont.h"
+#include "widgets/keptpixels.h"
 
 #include <QWidget>
 #include <array>
@@ -174,11 +175,18 @@ private:
     TGroundLayout GroundLayout(int x0, int y0) const;
     static void DrawGround(TCanvas& canvas, const TGroundLayout& ground, std::vector<TRect>& rects);
     void PaintGround(TCanvas& canvas, const TGroundLayout& ground);
-    const QImage* KeptGround(const std::array<int, 14>& key) const;
-    // The blank columns, dots and characters of the text starting at (x0, y0).
-    bool CollectDots(int x0, int y0);
+    const TKeptPixels* KeptGround(const std::array<int, 14>& key) const;
+    // One character of a paint: its place, its code and the box around its dots.
+    struct TCell {
+        int X, Y;
+        uint8_t Code;
+        TRect Bounds;
+    };
+    // The blank columns and characters of the text starting at (x0, y0).
+    bool CollectCells(int x0, int y0);
+    void AddDots(const TCell& cell, std::vector<TRect>& dots) const;
     // Draws over the last paint only what differs from it.
-    void RedrawChanged(TCanvas& canvas, const QImage& ground);
+    void RedrawChanged(TCanvas& canvas, const TKeptPixels& ground);
     // The dot columns a text takes, its gaps between characters included.
     int TextColumns(const QString& text) const;
     int FrameInset() const;
@@ -216,24 +224,20 @@ private:
     std::unique_ptr<TDotFont> dotFont_;
     QTimer* timer_ = nullptr;
     TBitmap image_;
-    // One character's dots (a range of dots_) and the box around them.
-    struct TCell {
-        int X;
-        size_t First, End;
-        TRect Bounds;
-    };
-    // The rectangles of one paint: blank columns, dots, and a scratch list
-    // (the grid's gaps, what is to be filled).
+    // The rectangles of one paint: blank columns, dots (or what is to be
+    // filled), the grid's gaps.
     std::vector<TRect> background_, dots_, gaps_;
     std::vector<TCell> cells_;
     // What the last paint drew and over which ground: a paint over the same
     // kept ground puts back only what changed instead of the whole picture.
     struct TPainted {
-        std::vector<TRect> Background, Dots;
+        std::vector<TRect> Background;
         std::vector<TCell> Cells;
         std::array<int, 14> Ground{};
         TPixelScale Scale;
         TColor DotColor = 0;
+        TFont Font;
+        bool Proportional = false;
         bool Ordered = false;
     };
     TPainted painted_;
@@ -243,7 +247,7 @@ private:
     // With each, whether it covers every pixel (else it is not kept).
     struct TGround {
         std::array<int, 14> Key{};
-        QImage Picture;
+        TKeptPixels Picture;
     };
     std::array<TGround, 4> grounds_;
     std::array<std::pair<std::array<int, 14>, bool>, 4> coverage_{};

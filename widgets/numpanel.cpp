@@ -3,7 +3,6 @@
 #include "platform/accessibletext.h"
 #include "platform/errors.h"
 #include "platform/win1252.h"
-#include "widgets/keptpixels.h"
 #include "widgets/widgetaccessibility.h"
 
 
@@ -140,7 +139,7 @@ void TNumPanel::Paint(bool newValueOnly)
 {
     // Anything but the value may have changed, even while hidden.
     if (!newValueOnly)
-        base_ = QImage();
+        base_ = TKeptPixels();
     if (isHidden()) {
         ComposeWhenShown();
         return;
@@ -156,11 +155,10 @@ void TNumPanel::Paint(bool newValueOnly)
     static const QString measure =
         QStringLiteral("(8g]}") + Win1252ToChar(0xDC) + Win1252ToChar(0xC4) + Win1252ToChar(0xA7);
     const int y = (h - canvas.TextHeight(measure)) / 2;
-    if (newValueOnly && base_.size() == QSize(w, h) && baseScale_ == scale) {
+    if (newValueOnly && base_.Picture().size() == QSize(w, h) && baseScale_ == scale) {
         // The value draws only inside its clip rectangle: everywhere else the
         // picture is still the base.
-        QImage picture = image_.AreaView(0, 0, w, h);
-        RestoreArea(picture, base_, ValueClip());
+        base_.RestoreArea(*canvas.Image(), ValueClip());
         PaintValue(canvas, y);
         return;
     }
@@ -186,7 +184,7 @@ void TNumPanel::Paint(bool newValueOnly)
     }
 
     DrawValueField(canvas);
-    base_ = image_.Image().copy();
+    base_ = TKeptPixels(image_.Image().copy());
     baseScale_ = scale;
     PaintValue(canvas, y);
 }

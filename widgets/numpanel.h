@@ -4,6 +4,7 @@
 #include "platform/bitmap.h"
 #include "platform/graphicstypes.h"
 #include "platform/scaledcontrol.h"
+#include "widgets/keptpixels.h"
 #include "widgets/numpaneltext.h"
 
 #include <QWidget>
@@ -148,7 +149,7 @@ private:
     QString displayedText_;
     TBitmap image_;
     // The picture without the value at the last full paint, and its scale.
-    QImage base_;
+    TKeptPixels base_;
     TPixelScale baseScale_;
     int paintCount_ = 0;
 };

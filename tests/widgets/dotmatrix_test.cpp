@@ -178,20 +178,30 @@ TEST_F(DotMatrixTest, BlockModesShowTheUnlitDots)
 // nothing, in every frame, block mode, dot spacing, placement and ratio. The
 // history has texts with more characters followed by fewer, characters that
 // change in place, glyphs reaching every edge of their cells, moves by whole
-// and part dots, and a new colour of the lit dots.
+// and part dots (also down), and a new colour of the lit dots, spacing and
+// font under the same text.
 TEST(DotMatrixHistoryTest, APictureIsTheSameHoweverTheDisplayCameToItsText)
 {
+    const TFont builtIn{"default", 11, 0, clWindowText}, mono{"Liberation Mono", 9, 0, clBlack};
     const struct {
         QString text;
         int posX;
-        TColor on;
+        TColor on = clLime;
+        bool proportional = true;
+        const TFont* font = nullptr;
+        int posY = 1;
     } steps[] = {
-        {"7325.5", -2, clLime},     {"7325.6", -2, clLime},   {"7335.6", -2, clLime}, {"1", -1, clLime},
-        {"", -1, clLime},           {"432.5", 0, clLime},     {"-88888888888", 0, clLime},
-        {"0.0", 4, clLime},         {"(gjpq|_W", 4, clLime},  {"(gjpq|_", 4, clLime},  {"Wjpq|_", 8, clLime},
-        {"11", 1, clLime},          {"0.3331", 1, clLime},    {"0.3337", 1, clYellow}, {"0.3337", 6, clYellow},
-        {"8.3337", 6, clYellow},    {"8.3", 7, clYellow},
+        {"7325.5", -2},          {"7325.6", -2},          {"7335.6", -2},
+        {"1", -1},               {"", -1},                {"432.5", 0},
+        {"-88888888888", 0},     {"0.0", 4},              {"(gjpq|_W", 4},
+        {"(gjpq|_", 4},          {"Wjpq|_", 8},           {"11", 1},
+        {"0.3331", 1},           {"0.3337", 1, clYellow}, {"0.3337", 6, clYellow},
+        {"8.3337", 6, clYellow}, {"8.3", 7, clYellow},    {"8.31", 7, clYellow, false},
+        {"8.31", 7, clYellow, false, &mono}, {"8.34", 7, clYellow, false, &mono}, {"8.35", 7, clYellow, true, &mono},
+        {"8.35", 7, clYellow},   {"8.35", 7, clYellow, true, nullptr, 5}, {"8.36", 7, clYellow, true, nullptr, 5},
     };
+    // A change of proportional spacing comes with a new text: it does not
+    // centre the text again by itself.
     // The raised, embossed and engraved frames, and the lowered one with
     // other spacings than the area displays', leave pixels that nothing draws
     // and that keep what an earlier paint put there (as they did before any
@@ -214,9 +224,13 @@ TEST(DotMatrixHistoryTest, APictureIsTheSameHoweverTheDisplayCameToItsText)
                         shown->SetAutoCenter(centred);
                         for (const auto& step : steps) {
                             const int posX = centred ? 0 : step.posX;
+                            const TFont& font = step.font ? *step.font : builtIn;
                             if (!centred)
                                 shown->SetPosX(posX);
                             shown->SetColorDotOn(step.on);
+                            shown->SetProportional(step.proportional);
+                            shown->SetFont(font);
+                            shown->SetPosY(step.posY);
                             shown->SetText(step.text);
                             // Set up hidden, so that its one paint starts from nothing.
                             QWidget otherWindow;
@@ -229,8 +243,11 @@ TEST(DotMatrixHistoryTest, APictureIsTheSameHoweverTheDisplayCameToItsText)
                             other->SetDotSpacing(spacing);
                             other->SetColorDotOff(clNavy);
                             other->SetColorDotOn(step.on);
+                            other->SetProportional(step.proportional);
+                            other->SetFont(font);
                             other->SetAutoCenter(centred);
                             other->SetPosX(posX);
+                            other->SetPosY(step.posY);
                             other->SetText(step.text);
                             other->setVisible(true);
                             other->Paint();
