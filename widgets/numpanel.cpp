@@ -154,14 +154,14 @@ void TNumPanel::Paint(bool newValueOnly)
     // One line height for every text, measured with tall and deep characters.
     static const QString measure =
         QStringLiteral("(8g]}") + Win1252ToChar(0xDC) + Win1252ToChar(0xC4) + Win1252ToChar(0xA7);
-    const int y = (h - canvas.TextHeight(measure)) / 2;
     if (newValueOnly && base_.Picture().size() == QSize(w, h) && baseScale_ == scale) {
         // The value draws only inside its clip rectangle: everywhere else the
         // picture is still the base.
         base_.RestoreArea(*canvas.Image(), ValueClip());
-        PaintValue(canvas, y);
+        PaintValue(canvas, baseTextTop_);
         return;
     }
+    const int y = (h - canvas.TextHeight(measure)) / 2;
 
     canvas.Pen() = TPen{colorOutBakG_, 1, psSolid, pmCopy};
     canvas.Brush() = TBrush{colorOutBakG_, bsSolid};
@@ -186,6 +186,7 @@ void TNumPanel::Paint(bool newValueOnly)
     DrawValueField(canvas);
     base_ = TKeptPixels(image_.Image().copy());
     baseScale_ = scale;
+    baseTextTop_ = y;
     PaintValue(canvas, y);
 }
 

@@ -148,8 +148,10 @@ private:
 
     QString displayedText_;
     TBitmap image_;
-    // The picture without the value at the last full paint, and its scale.
+    // The picture without the value at the last full paint, its scale and
+    // the top of its texts.
     TKeptPixels base_;
     TPixelScale baseScale_;
+    int baseTextTop_ = 0;
     int paintCount_ = 0;
 };
