@@ -7,12 +7,12 @@
 // right (outline, fill, outline, however narrow the slice), each guide as one
 // column, the curve as one Bresenham walk with the pen's 2 x 2 dot, everything
 // clipped once to the inside of the frame; a tall picture with many slices in
-// bands of rows, and rows as far apart as the chart's, so that the bound meets
-// the processor's caches as well as the chart does. It keeps the painter's order of the
-// items (a later slice draws over the edge of an earlier one); it does no
-// display list, no transform object, no clipping per pixel. Its picture must
-// equal the chart's, or a comparison with it means nothing: the programs that
-// time it check that first (PicturesAgree).
+// bands of rows, and rows spaced as the chart's bitmaps space them, so that the
+// bound meets the processor's caches as well as the chart does. It keeps the
+// painter's order of the items (a later slice draws over the edge of an
+// earlier one); it does no display list, no transform object, no clipping per
+// pixel. Its picture must equal the chart's, or a comparison with it means
+// nothing: the programs that time it check that first (PicturesAgree).
 
 #include "app/funccatalog.h"
 #include "app/sumplot.h"
@@ -46,10 +46,12 @@ public:
     // processor's first cache for the next one.
     static constexpr int BandRows = 512, ManySlices = 128;
 
-    // The image's rows are as far apart as the chart's (ColumnFriendlyStride).
+    // The image's rows are as far apart as a bitmap of the data area's size
+    // would have them (ColumnFriendlyStride): closer than the chart's, whose
+    // rows span its rulers too.
     explicit TLowerBound(const TLimitScene& scene)
         : scene_(scene), width_(scene.Right - scene.Left + 1), height_(scene.Bottom - scene.Top + 1),
-          stride_(ColumnFriendlyStride(width_) / 4), pixels_(size_t(stride_) * size_t(height_)),
+          stride_(ColumnFriendlyStride(width_, height_) / 4), pixels_(size_t(stride_) * size_t(height_)),
           image_(reinterpret_cast<uchar*>(pixels_.data()), width_, height_, stride_ * 4, QImage::Format_RGB32)
     {
         // The chart's mapping: first + (value - low) * (last - first) / (high - low),

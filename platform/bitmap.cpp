@@ -22,7 +22,7 @@ QImage WhiteImage(QImage&& image)
 // there is no memory for it.
 QImage NewImage(int width, int height)
 {
-    const qsizetype stride = ColumnFriendlyStride(width);
+    const qsizetype stride = ColumnFriendlyStride(width, height);
     if (stride == qsizetype(width) * 4)
         return WhiteImage(QImage(width, height, QImage::Format_RGB32));
     if (height > (std::numeric_limits<qsizetype>::max() - 63) / stride)

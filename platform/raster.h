@@ -26,16 +26,53 @@ inline void FillPixels(uint32_t* pixels, int count, uint32_t rgb)
     std::wmemset(reinterpret_cast<wchar_t*>(pixels), static_cast<wchar_t>(rgb), size_t(count));
 }
 
-// The bytes of a row of a 32-bit image `width` pixels wide, chosen for drawing
-// down columns: a row of a whole even number of cache lines (a width that is a
-// multiple of 32) would send every pixel of a column to a few of the first
-// cache's sets, and a tall column would no longer fit there; one cache line
-// more a row spreads a column over all of them.
-inline qsizetype ColumnFriendlyStride(int width)
+// How many rows of one pixel column, within `rows` rows from the top, share
+// the busiest set of a first-level data cache of 64 sets of 64-byte lines
+// (the set is given by bits 6 to 11 of the address, which a row's distance
+// in bytes decides alone), for a column that starts `firstByte` into a line.
+inline int BusiestCacheSet(qsizetype stride, int rows, int firstByte = 0)
 {
-    constexpr qsizetype CacheLine = 64;
-    const qsizetype natural = qsizetype(width) * 4;
-    return natural % (2 * CacheLine) == 0 ? natural + CacheLine : natural;
+    constexpr int Sets = 64, Line = 64;
+    int load[Sets] = {};
+    int busiest = 0;
+    for (qsizetype r = 0; r < rows; ++r)
+        busiest = std::max(busiest, ++load[((firstByte + r * stride) / Line) % Sets]);
+    return busiest;
+}
+
+// The most rows among `rows` neighbours that share a set, for a column at any
+// place in a line.
+inline int BusiestCacheSetOfNeighbours(qsizetype stride, int rows)
+{
+    int busiest = 0;
+    for (int firstByte = 0; firstByte < 64; firstByte += 4)
+        busiest = std::max(busiest, BusiestCacheSet(stride, rows, firstByte));
+    return busiest;
+}
+
+// The bytes of a row of a 32-bit image, chosen for drawing down columns, which
+// the chart does for every narrow item, in bands of up to 512 rows when there
+// are many. Measured, a column is fastest when its rows spread over the first
+// cache's sets, both over a band (rows a whole number of pages apart all go to
+// one set; 1920 pixels, 7680 bytes, go to 8 of the 64) and among neighbouring
+// rows (rows a page and a few bytes apart share a set eight at a time: a
+// third slower). So the row grows by a pixel at a time until both hold. A
+// picture that fits the first cache whole keeps its natural rows.
+inline qsizetype ColumnFriendlyStride(int width, int height)
+{
+    // An even spread puts 8 of 512 rows into each set; 10 leaves room in a
+    // set of 12 lines for what else is drawn.
+    constexpr int BandRows = 512, MostRowsInASet = 10;
+    constexpr int NeighbourRows = 8, MostNeighboursInASet = 3;
+    constexpr qsizetype FirstCache = 32 * 1024;
+    qsizetype stride = qsizetype(width) * 4;
+    if (stride == 0 || height <= FirstCache / stride)
+        return stride;
+    const int rows = std::min(height, BandRows), neighbours = std::min(height, NeighbourRows);
+    while (BusiestCacheSetOfNeighbours(stride, neighbours) > MostNeighboursInASet
+           || BusiestCacheSet(stride, rows) > MostRowsInASet)
+        stride += 4;
+    return stride;
 }
 
 // Direct pixel access for one drawing operation: the image is detached once, not per pixel.

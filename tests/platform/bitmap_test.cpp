@@ -1,0 +1,93 @@
+#include "platform/bitmap.h"
+#include "platform/raster.h"
+
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Rows of one column, among the first `rows`, in the busiest of the 64 sets
+// of 64-byte lines that a first-level data cache has.
+int RowsInBusiestSet(qsizetype rowBytes, int rows)
+{
+    int count[64] = {};
+    for (int r = 0; r < rows; ++r)
+        ++count[(qsizetype(r) * rowBytes >> 6) & 63];
+    return *std::max_element(std::begin(count), std::end(count));
+}
+
+// Distance in bytes from the nearest whole number of pages.
+qsizetype FromWholePages(qsizetype rowBytes)
+{
+    const qsizetype rest = rowBytes % 4096;
+    return std::min(rest, 4096 - rest);
+}
+
+// The row distances that the benchmarks of tall pictures measured slow (whole
+// pages and a few bytes more, a column crowding into a few cache sets) are
+// never chosen, at any width, and a row grows by little.
+TEST(BitmapRowsTest, NoWidthGetsARowDistanceThatSlowsColumnsDown)
+{
+    for (int height : {600, 1080, 2160})
+        for (int width = 1; width <= 4200; ++width) {
+            SCOPED_TRACE(testing::Message() << width << " x " << height);
+            const qsizetype natural = qsizetype(width) * 4, rowBytes = ColumnFriendlyStride(width, height);
+            if (natural * height <= 32 * 1024) {
+                ASSERT_EQ(rowBytes, natural);
+                continue;
+            }
+            ASSERT_GE(rowBytes, natural);
+            ASSERT_LE(rowBytes - natural, 64);
+            ASSERT_EQ(rowBytes % 4, 0);
+            ASSERT_GE(FromWholePages(rowBytes), 24);
+            ASSERT_LE(RowsInBusiestSet(rowBytes, std::min(height, 512)), 10);
+        }
+}
+
+struct RowsCase {
+    int width, height;
+    qsizetype rowBytes;
+};
+
+// The simulation's chart at 1x and 2x and the benchmarks' neighbours of 1920
+// and 3840 keep their natural rows, and small pictures always do; 1920 and
+// 3840 get a pixel more, 1024 six.
+TEST(BitmapRowsTest, OnlyPicturesWithCrowdedColumnsGetLongerRows)
+{
+    const RowsCase cases[] = {{538, 517, 2152},    {1076, 1034, 4304},   {1901, 1080, 7604},
+                              {3821, 2160, 15284}, {100, 80, 400},       {1024, 8, 4096},
+                              {1, 1, 4},           {1920, 1080, 7684},   {3840, 2160, 15364},
+                              {1024, 768, 4120}};
+    for (const RowsCase& c : cases)
+        EXPECT_EQ(ColumnFriendlyStride(c.width, c.height), c.rowBytes) << c.width << " x " << c.height;
+}
+
+// A bitmap is laid out that way, and what is drawn into its padded rows is
+// what a picture of natural rows shows: no drawing may take the rows to lie
+// a width apart.
+TEST(BitmapRowsTest, APaddedBitmapDrawsWhatANaturalPictureShows)
+{
+    constexpr int Width = 1024, Height = 768;
+    TBitmap padded(Width, Height);
+    ASSERT_EQ(padded.Image().bytesPerLine(), ColumnFriendlyStride(Width, Height));
+    ASSERT_NE(padded.Image().bytesPerLine(), Width * 4);
+    QImage natural(Width, Height, QImage::Format_RGB32);
+    natural.fill(0xFFFFFFFF);
+    TCanvas naturalCanvas(&natural);
+    for (TCanvas* canvas : {&padded.Canvas(), &naturalCanvas}) {
+        canvas->Pen() = TPen{clRed, 3, psSolid, pmCopy};
+        canvas->Brush() = TBrush{clBlue, bsSolid};
+        canvas->Rectangle(Width - 40, 5, Width + 10, Height - 5);
+        canvas->MoveTo(0, Height - 1);
+        canvas->LineTo(Width - 1, 0);
+        canvas->Pen().Width = 1;
+        canvas->MoveTo(Width - 1, 0);
+        canvas->LineTo(Width - 1, Height);
+    }
+    EXPECT_EQ(padded.Image().copy(), natural);
+}
+
+} // namespace
