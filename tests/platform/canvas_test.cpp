@@ -1,4 +1,5 @@
 #include "platform/bitmap.h"
+#include "platform/raster.h"
 #include "support/picture.h"
 
 #include <algorithm>
@@ -417,29 +418,36 @@ TEST_F(CanvasTest, DrawAndCopyRectCopyPixelsWithClipping)
     EXPECT_EQ(Drawn(), (Picture{"rbbrrrrr", "bbbrrrrr", "rrrrrrrr", "rrrrrrrr", "rrrrrrrr", "rrrrrrrb"}));
 }
 
-// A width of a multiple of 32 pixels gets rows a cache line longer, so that a
-// column spreads over the processor's cache; the picture is the same, starts
-// white, and a copy taken before drawing keeps what it showed.
+// A tall bitmap whose pixel columns would crowd into a few cache sets gets
+// longer rows (ColumnFriendlyStride); the picture is the same, starts white,
+// and a copy taken before drawing keeps what it showed.
 TEST(BitmapStrideTest, PaddedRowsDrawTheSamePicture)
 {
-    for (int width : {32, 64, 1920}) {
-        TBitmap padded(width, 5);
-        EXPECT_EQ(padded.Image().bytesPerLine(), width * 4 + 64) << width;
-        QImage plain(width, 5, QImage::Format_RGB32);
+    for (QSize size : {QSize(64, 600), QSize(1024, 768), QSize(1920, 1080)}) {
+        const int width = size.width(), height = size.height();
+        TBitmap padded(width, height);
+        EXPECT_EQ(padded.Image().bytesPerLine(), ColumnFriendlyStride(width, height)) << width;
+        EXPECT_GT(padded.Image().bytesPerLine(), width * 4) << width;
+        QImage plain(width, height, QImage::Format_RGB32);
         plain.fill(0xFFFFFFFF);
         EXPECT_EQ(padded.Image(), plain) << width;
         const QImage before = padded.Image();
         TCanvas plainCanvas(&plain);
         for (TCanvas* canvas : {&padded.Canvas(), &plainCanvas}) {
+            canvas->Pen() = TPen{clBlue, 3, psSolid, pmCopy};
             canvas->Brush().Color = clRed;
-            canvas->Rectangle(1, 0, width - 3, 5);
-            canvas->MoveTo(0, 4);
+            canvas->Rectangle(1, 0, width - 3, height);
+            canvas->MoveTo(0, height - 1);
             canvas->LineTo(width, 0);
+            canvas->Pen().Width = 1;
+            canvas->MoveTo(width - 1, 0);
+            canvas->LineTo(width - 1, height);
         }
         EXPECT_EQ(padded.Image(), plain) << width;
         EXPECT_EQ(before.pixel(2, 2), 0xFFFFFFFFu) << width;
     }
     EXPECT_EQ(TBitmap(33, 2).Image().bytesPerLine(), 33 * 4);
+    EXPECT_EQ(TBitmap(1920, 4).Image().bytesPerLine(), 1920 * 4);
 }
 
 TEST_F(CanvasTest, BitmapLoadKeepsTheOldPictureWhenTheFileIsNoImage)

@@ -1,9 +1,7 @@
-#include "platform/bitmap.h"
 #include "platform/raster.h"
 
-#include <QImage>
 #include <algorithm>
-#include <cstdlib>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -63,31 +61,6 @@ TEST(BitmapRowsTest, OnlyPicturesWithCrowdedColumnsGetLongerRows)
                               {1024, 768, 4120}};
     for (const RowsCase& c : cases)
         EXPECT_EQ(ColumnFriendlyStride(c.width, c.height), c.rowBytes) << c.width << " x " << c.height;
-}
-
-// A bitmap is laid out that way, and what is drawn into its padded rows is
-// what a picture of natural rows shows: no drawing may take the rows to lie
-// a width apart.
-TEST(BitmapRowsTest, APaddedBitmapDrawsWhatANaturalPictureShows)
-{
-    constexpr int Width = 1024, Height = 768;
-    TBitmap padded(Width, Height);
-    ASSERT_EQ(padded.Image().bytesPerLine(), ColumnFriendlyStride(Width, Height));
-    ASSERT_NE(padded.Image().bytesPerLine(), Width * 4);
-    QImage natural(Width, Height, QImage::Format_RGB32);
-    natural.fill(0xFFFFFFFF);
-    TCanvas naturalCanvas(&natural);
-    for (TCanvas* canvas : {&padded.Canvas(), &naturalCanvas}) {
-        canvas->Pen() = TPen{clRed, 3, psSolid, pmCopy};
-        canvas->Brush() = TBrush{clBlue, bsSolid};
-        canvas->Rectangle(Width - 40, 5, Width + 10, Height - 5);
-        canvas->MoveTo(0, Height - 1);
-        canvas->LineTo(Width - 1, 0);
-        canvas->Pen().Width = 1;
-        canvas->MoveTo(Width - 1, 0);
-        canvas->LineTo(Width - 1, Height);
-    }
-    EXPECT_EQ(padded.Image().copy(), natural);
 }
 
 } // namespace
