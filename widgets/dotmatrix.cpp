@@ -435,8 +435,9 @@ void TDotMatrix::Paint()
     } else {
         PaintGround(canvas, layout);
         dots_.clear();
+        const TDotGrid grid = DeviceDotGrid(scale);
         for (const TCell& cell : cells_)
-            AddDots(cell, dots_);
+            AddDots(cell, grid, dots_);
         canvas.Brush() = TBrush{colorLabBakG_, bsSolid};
         canvas.FillRects(background_);
         canvas.Brush().Color = colorDotOn_;
@@ -497,9 +498,8 @@ bool TDotMatrix::CollectCells(int x0, int y0)
     return ordered;
 }
 
-void TDotMatrix::AddDots(const TCell& cell, std::vector<TRect>& dots) const
+void TDotMatrix::AddDots(const TCell& cell, const TDotGrid& grid, std::vector<TRect>& dots) const
 {
-    const TDotGrid grid = DeviceDotGrid(PixelScale());
     const int p = grid.Pitch, dot = grid.Dot;
     if (cell.Bounds.Left >= cell.Bounds.Right)
         return;
@@ -549,6 +549,7 @@ void TDotMatrix::RedrawChanged(TCanvas& canvas, const TKeptPixels& ground)
         }
     }
     const size_t columns = fill.size();
+    const TDotGrid grid = DeviceDotGrid(PixelScale());
     // The same character at the same place has the same dots while font,
     // proportional spacing and grid (part of the ground) stay.
     const bool sameDots = painted_.DotColor == colorDotOn_ && painted_.Font == font_
@@ -559,12 +560,12 @@ void TDotMatrix::RedrawChanged(TCanvas& canvas, const TKeptPixels& ground)
         if (now == cells_.size() || (old < cellsBefore.size() && cellsBefore[old].X < cells_[now].X)) {
             ground.RestoreArea(picture, cellsBefore[old++].Bounds);
         } else if (old == cellsBefore.size() || cells_[now].X < cellsBefore[old].X) {
-            AddDots(cells_[now++], fill);
+            AddDots(cells_[now++], grid, fill);
         } else {
             const TCell &a = cellsBefore[old], &b = cells_[now];
             if (!sameDots || a.Code != b.Code || a.Y != b.Y) {
                 ground.RestoreArea(picture, a.Bounds);
-                AddDots(b, fill);
+                AddDots(b, grid, fill);
             }
             ++old, ++now;
         }

@@ -184,7 +184,7 @@ private:
     };
     // The blank columns and characters of the text starting at (x0, y0).
     bool CollectCells(int x0, int y0);
-    void AddDots(const TCell& cell, std::vector<TRect>& dots) const;
+    void AddDots(const TCell& cell, const TDotGrid& grid, std::vector<TRect>& dots) const;
     // Draws over the last paint only what differs from it.
     void RedrawChanged(TCanvas& canvas, const TKeptPixels& ground);
     // The dot columns a text takes, its gaps between characters included.
