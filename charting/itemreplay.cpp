@@ -83,12 +83,18 @@ void TItemReplay::ReplayAll(TCanvas& canvas, const TDisplayList& items, TPoint o
             }
             polyline.Add(p, position);
             position = p;
-            // The rest of a run with the same pen, in a loop of its own.
-            while (at + 1 != end && at[1].ItemKind == TGraphItem::DrawTo && at[1].Color == currentColor
-                   && at[1].PenStyle == currentStyle && at[1].LineWidth == currentWidth && Shown(at[1])) {
+            // The rest of a run with the same pen on the same layer, in a loop of
+            // its own: the layer's mapping is taken once, and an item of the same
+            // class is shown as this one is.
+            const TLayerTransforms::TMapping mapping = transforms_.Mapping(item.Layer);
+            const int layer = item.Layer;
+            const uint8_t itemClass = item.ItemClass;
+            while (at + 1 != end && at[1].ItemKind == TGraphItem::DrawTo && at[1].Layer == layer
+                   && at[1].Color == currentColor && at[1].PenStyle == currentStyle
+                   && at[1].LineWidth == currentWidth && (at[1].ItemClass == itemClass || Shown(at[1]))) {
                 ++at;
-                const TPoint next = ToCanvas(at->Layer, at->X1, at->Y1, origin);
-                polyline.Add(next, position);
+                const TPoint next = Shifted(Clamped(mapping(at->X1, at->Y1)), origin);
+                polyline.Extend(next);
                 position = next;
             }
             break;

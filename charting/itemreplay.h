@@ -51,9 +51,9 @@ private:
     }
     TPoint ToCanvas(int layer, double x, double y, TPoint origin) const
     {
-        const TPoint p = Clamped(transforms_.WorldToPixel(layer, x, y));
-        return {p.X - origin.X, p.Y - origin.Y};
+        return Shifted(Clamped(transforms_.WorldToPixel(layer, x, y)), origin);
     }
+    static TPoint Shifted(TPoint p, TPoint origin) { return {p.X - origin.X, p.Y - origin.Y}; }
     void ReplayAll(TCanvas& canvas, const TDisplayList& items, TPoint origin, bool tell) const;
 
     const TLayerTransforms& transforms_;

@@ -39,6 +39,10 @@ public:
     }
     TWorldPoint PixelToWorld(int layer, int px, int py) const;
 
+    class TMapping;
+    // WorldToPixel of one layer, for many points in a row.
+    TMapping Mapping(int layer) const;
+
 private:
     struct Axis {
         long double Factor = 1, Offset = 0;
@@ -64,17 +68,26 @@ private:
         // number, and on logarithmic axes the extended value decides.
         int Rounded(double value) const
         {
-            constexpr double limit = 1048576.0, shift = 6755399441055744.0;
-            if (!Logarithmic) {
-                const double product = FactorD * value;
-                if (std::fabs(product) < limit && std::fabs(OffsetD) < limit) {
-                    const double exact = product + OffsetD;
-                    const double nearest = (exact + shift) - shift;
-                    if (std::fabs(exact - nearest) < 0.5 - 1e-6)
-                        return int(nearest);
-                }
-            }
+            int pixel;
+            if (FastRounding() && FastRounded(FactorD * value, OffsetD, pixel))
+                return pixel;
             return RoundPixel(Pixel(value));
+        }
+        static constexpr double FastLimit = 1048576.0;
+        // Whether Rounded may take its fast path at all (the same for every value).
+        bool FastRounding() const { return !Logarithmic && std::fabs(OffsetD) < FastLimit; }
+        // The fast path for FactorD * value: false where the extended value must decide.
+        static bool FastRounded(double product, double offset, int& pixel)
+        {
+            constexpr double shift = 6755399441055744.0;
+            if (!(std::fabs(product) < FastLimit))
+                return false;
+            const double exact = product + offset;
+            const double nearest = (exact + shift) - shift;
+            if (!(std::fabs(exact - nearest) < 0.5 - 1e-6))
+                return false;
+            pixel = int(nearest);
+            return true;
         }
         double Value(int pixel) const;
     };
@@ -90,3 +103,35 @@ private:
 
     std::array<Layer, LayerCount> layers_{};
 };
+
+// A layer's mapping with what Rounded decides once per axis taken out of the
+// loop over the points: the same pixels as WorldToPixel. It refers to the
+// transforms, which must outlive it and stay unchanged while it is used.
+class TLayerTransforms::TMapping {
+public:
+    explicit TMapping(const Layer& layer)
+        : layer_(layer), xFactor_(layer.X.FactorD), xOffset_(layer.X.OffsetD), yFactor_(layer.Y.FactorD),
+          yOffset_(layer.Y.OffsetD), xFast_(layer.X.FastRounding()), yFast_(layer.Y.FastRounding())
+    {
+    }
+
+    TPoint operator()(double X, double Y) const
+    {
+        TPoint p;
+        if (!(xFast_ && Axis::FastRounded(xFactor_ * X, xOffset_, p.X)))
+            p.X = RoundPixel(layer_.X.Pixel(X));
+        if (!(yFast_ && Axis::FastRounded(yFactor_ * Y, yOffset_, p.Y)))
+            p.Y = RoundPixel(layer_.Y.Pixel(Y));
+        return p;
+    }
+
+private:
+    const Layer& layer_;
+    double xFactor_, xOffset_, yFactor_, yOffset_;
+    bool xFast_, yFast_;
+};
+
+inline TLayerTransforms::TMapping TLayerTransforms::Mapping(int layer) const
+{
+    return TMapping(layers_[IndexOf(layer)]);
+}

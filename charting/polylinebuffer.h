@@ -22,6 +22,11 @@ public:
     {
         if (count_ == 0)
             points_[size_t(count_++)] = currentPosition;
+        Extend(point);
+    }
+    // Add when a point has been added since the last Flush: the run goes on.
+    void Extend(TPoint point)
+    {
         points_[size_t(count_++)] = point;
         if (count_ == Capacity) {
             Draw();

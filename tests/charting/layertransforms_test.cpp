@@ -58,6 +58,27 @@ TEST(LayerTransformsTest, MapsRangesOntoTheDataAreaAndBack)
     EXPECT_EQ(transforms.WorldToPixel(3, 123, 456), (TPoint{269, 258})) << "no data area: the middle, halves to even";
 }
 
+// A layer's mapping taken once maps as WorldToPixel does, on every kind of
+// axis: logarithmic, offsets beyond the fast path's reach, values off the
+// scale or not a number.
+TEST(LayerTransformsTest, AMappingTakenOnceMapsAsWorldToPixel)
+{
+    TLayerTransforms transforms;
+    const TDataArea area{50, 20, 518, 477, 538, 517};
+    transforms.Calc(1, area, Range(1, 1000, true), Range(0, 10));
+    transforms.Calc(2, area, Range(0, 10), Range(1e-3, 1e3, true));
+    transforms.Calc(3, area, Range(1e7, 1e7 + 1), Range(-1e9, -1e9 + 3));
+    transforms.Calc(4, area, Range(0, 1), Range(0, 1));
+    const double values[] = {-1e30, -5, -1, 0, 1e-200, 0.3, 1, 2.5, 7, 999.5, 1e7 + 0.25, -1e9 + 1, 1e30,
+                             std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+    for (int layer = 1; layer <= 4; ++layer) {
+        const TLayerTransforms::TMapping mapping = transforms.Mapping(layer);
+        for (double x : values)
+            for (double y : values)
+                ASSERT_EQ(mapping(x, y), transforms.WorldToPixel(layer, x, y)) << "layer " << layer << ": " << x << ", " << y;
+    }
+}
+
 // A pixel is the extended-precision value rounded; narrowing it to a double
 // first would round values a hair off a half to the wrong side.
 TEST(LayerTransformsTest, RoundsTheExtendedValueNotANarrowedOne)
@@ -111,7 +132,9 @@ TEST(LayerTransformsTest, EveryPixelIsTheExactValueRounded)
         const int left = int(next() * 200) - 50, right = left + 1 + int(next() * 2000);
         const double scale = std::pow(10.0, next() * 24 - 12);
         const double low = (next() - 0.5) * scale * (round % 3 == 0 ? 1e6 : 1), high = low + scale * (next() + 1e-3);
-        transforms.Calc(1, {left, 0, right, 100, 3000, 120}, Range(low, high), Range(0, 1));
+        // y the same range onto the same pixels, upwards.
+        transforms.Calc(1, {left, left, right, right, 3000, 3000}, Range(low, high), Range(low, high));
+        const TLayerTransforms::TMapping mapping = transforms.Mapping(1);
         const double factor = (right - left) / (high - low), offset = (left * high - right * low) / (high - low);
         for (int i = 0; i < 50; ++i) {
             double x = low + (high - low) * (next() * 1.4 - 0.2);
@@ -122,11 +145,14 @@ TEST(LayerTransformsTest, EveryPixelIsTheExactValueRounded)
                 ++nearHalves;
             }
             const TExactPixel expected = ExactPixel(left, right, low, high, x);
-            if (expected.Undecided)
+            const TExactPixel expectedY = ExactPixel(right, left, low, high, x);
+            if (expected.Undecided || expectedY.Undecided)
                 continue;
             ++decided;
-            ASSERT_EQ(transforms.WorldToPixel(1, x, 0).X, expected.Pixel)
+            const TPoint pixel = transforms.WorldToPixel(1, x, x);
+            ASSERT_EQ(pixel, (TPoint{int(expected.Pixel), int(expectedY.Pixel)}))
                 << "range " << low << " .. " << high << " onto " << left << " .. " << right << ", x " << x;
+            ASSERT_EQ(mapping(x, x), pixel) << "a layer's mapping taken once";
         }
     }
     EXPECT_GT(nearHalves, 10000);
@@ -203,6 +229,40 @@ TEST(ItemReplayTest, ARunOfDrawTosSkipsHiddenItemsAndEndsAtAnotherWidth)
     TBitmap bitmap(11, 11);
     replay.Replay(bitmap.Canvas(), items);
     EXPECT_EQ(polylines, (std::vector<std::vector<TPoint>>{{{1, 5}, {2, 5}, {3, 5}, {5, 5}}, {{5, 5}, {6, 5}, {7, 5}}}));
+}
+
+// A run of draw-tos maps each item through its own layer's mapping and leaves
+// out an item of a hidden class, whatever the class of the run's first.
+TEST(ItemReplayTest, ARunOfDrawTosMapsEachItemOnItsLayerAndLeavesOutHiddenClasses)
+{
+    TLayerTransforms transforms;
+    transforms.Calc(1, {2, 2, 12, 12, 16, 16}, Range(0, 10), Range(0, 10));
+    transforms.Calc(2, {2, 2, 12, 12, 16, 16}, Range(0, 20), Range(0, 10));
+    TDisplayList items;
+    TGraphItem item;
+    item.ItemKind = TGraphItem::MoveTo;
+    item.X1 = 1, item.Y1 = 5;
+    items.Append(item, 10);
+    item.ItemKind = TGraphItem::DrawTo;
+    struct {
+        double X;
+        int Layer;
+        uint8_t Class;
+    } const drawTos[] = {{2, 1, 3}, {3, 1, 7}, {4, 2, 3}, {5, 1, 4}, {6, 1, 3}};
+    for (const auto& d : drawTos) {
+        item.X1 = d.X, item.Layer = d.Layer, item.ItemClass = d.Class;
+        items.Append(item, 10);
+    }
+    std::array<bool, 256> classes;
+    classes.fill(true);
+    classes[7] = false;
+    TItemReplay replay(transforms, {2, 2});
+    replay.ClassVisible = &classes;
+    std::vector<std::vector<TPoint>> polylines;
+    replay.OnPolylineDrawn = [&](std::span<const TPoint> points) { polylines.emplace_back(points.begin(), points.end()); };
+    TBitmap bitmap(11, 11);
+    replay.Replay(bitmap.Canvas(), items);
+    EXPECT_EQ(polylines, (std::vector<std::vector<TPoint>>{{{1, 5}, {2, 5}, {2, 5}, {5, 5}, {6, 5}}}));
 }
 
 } // namespace
