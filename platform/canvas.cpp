@@ -352,6 +352,70 @@ void WalkPolyline(std::span<const TPoint> points, Raster& raster, int margin, co
     }
 }
 
+// The 2 x 2 dot of the 2-pixel pen (the common wide one) at every step of a
+// segment's walk, both ends included, skipFirst leaving out the first (set
+// already as the last of the segment before). A dot wholly inside is four
+// stores at an offset that moves with the walk; one on the image's edge is
+// clipped.
+void Square2Segment(Raster& raster, TPoint from, TPoint to, int margin, bool skipFirst, const TPenDot& dot,
+                    uint32_t rgb)
+{
+    TLineWalk walk(from.X, from.Y, to.X, to.Y, raster.Width(), raster.Height(), margin, TWalkEnd::WithEnd());
+    if (walk.First >= walk.Last)
+        return;
+    if (skipFirst && walk.First == 0) {
+        walk.Advance();
+        ++walk.First;
+    }
+    const qsizetype stride = raster.Stride();
+    const uint64_t lastX = uint64_t(raster.Width() - 2), lastY = uint64_t(raster.Height() - 2);
+    // What a step along each axis adds to x, y and the offset of (x, y).
+    const int64_t majorX = walk.XMajor ? walk.StepMajor : 0, majorY = walk.XMajor ? 0 : walk.StepMajor;
+    const int64_t minorX = walk.XMajor ? 0 : walk.StepMinor, minorY = walk.XMajor ? walk.StepMinor : 0;
+    const qsizetype majorOffset = majorY * stride + majorX, minorOffset = minorY * stride + minorX;
+    int64_t x = walk.X(), y = walk.Y(), numerator = walk.Numerator;
+    qsizetype offset = y * stride + x;
+    const int64_t twiceMinor = 2 * walk.Minor, twiceMajor = 2 * walk.Major;
+    uint32_t* const bits = raster.Row(0);
+    for (int64_t steps = walk.Last - walk.First; steps > 0; --steps) {
+        if (uint64_t(x) <= lastX && uint64_t(y) <= lastY) {
+            uint32_t* pixel = bits + offset;
+            pixel[0] = pixel[1] = pixel[stride] = pixel[stride + 1] = rgb;
+        } else {
+            dot.Plot(raster, int(x), int(y), rgb);
+        }
+        x += majorX;
+        y += majorY;
+        offset += majorOffset;
+        numerator += twiceMinor;
+        if (numerator >= twiceMajor) {
+            numerator -= twiceMajor;
+            x += minorX;
+            y += minorY;
+            offset += minorOffset;
+        }
+    }
+}
+
+// WalkPolyline for the 2 x 2 dot.
+void Square2Polyline(std::span<const TPoint> points, Raster& raster, int margin, const TPenDot& dot, uint32_t rgb)
+{
+    bool drawn = false;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const TPoint from = points[i - 1], to = points[i];
+        if (from == to)
+            continue;
+        // A step to a neighbouring pixel after the first segment (a dense
+        // curve's usual one) sets the dot at `to` alone.
+        if (drawn && std::abs(int64_t(to.X) - from.X) <= 1 && std::abs(int64_t(to.Y) - from.Y) <= 1
+            && dot.Inside(raster, to.X, to.Y))
+            dot.PlotInside(raster, to.X, to.Y, rgb);
+        else
+            Square2Segment(raster, from, to, margin, drawn, dot, rgb);
+        drawn = true;
+    }
+}
+
 // Out of line, so that the walk of the common pens is compiled as it was.
 [[gnu::noinline]] void WideSquareLine(std::span<const TPoint> points, Raster& raster, const TPenDot& dot, uint32_t rgb)
 {
@@ -376,7 +440,9 @@ void TCanvas::WideLine(std::span<const TPoint> points)
     Raster raster(*image_);
     const TPenDot dot(PenWidth(), PenSpan().Low, pen_.Width <= 3);
     const uint32_t rgb = ColorToQRgb(pen_.Color);
-    if (dot.Square && !dot.Square2)
+    if (dot.Square2)
+        Square2Polyline(points, raster, pen_.Width, dot, rgb);
+    else if (dot.Square)
         WideSquareLine(points, raster, dot, rgb);
     else
         WalkPolyline<false>(points, raster, pen_.Width, dot, rgb);

@@ -87,6 +87,8 @@ public:
     int Height() const { return height_; }
     // The pixels of row y, which the caller keeps within 0 .. Height() - 1.
     uint32_t* Row(int y) { return bits_ + y * stride_; }
+    // Pixels from one row to the next.
+    qsizetype Stride() const { return stride_; }
 
     void Plot(int x, int y, uint32_t rgb, bool xorMode)
     {
@@ -285,59 +287,81 @@ struct TWalkEnd {
     static constexpr TWalkEnd SquaresUpTo(int size) { return {1 - size}; }
 };
 
-// Walks the pixels of the line from (x0, y0) to (x1, y1) (Bresenham, halves of
-// the minor coordinate rounded onward), as far as `end` says, calling
-// visit(x, y, step). Only the steps whose major coordinate lies within `margin`
-// of the image are walked, so the work is bounded by the image size whatever
-// the coordinates. A line of no length visits nothing.
+// The walk of the line from (x0, y0) to (x1, y1) (Bresenham, halves of the
+// minor coordinate rounded onward) as far as `end` says, cut to the steps
+// [First, Last) whose major coordinate lies within `margin` of the image, so
+// that the work is bounded by the image size whatever the coordinates. Step
+// First is at (X(), Y()); Advance goes one step on. A line of no length has no steps.
+struct TLineWalk {
+    bool XMajor = true;
+    int StepMajor = 1, StepMinor = 1;
+    int64_t Major = 0, Minor = 0;
+    int64_t First = 0, Last = 0;
+    int64_t MajorPos = 0, MinorPos = 0;
+    // 2 * i * Minor + Major modulo 2 * Major after i steps.
+    int64_t Numerator = 0;
+
+    TLineWalk(int x0, int y0, int x1, int y1, int width, int height, int margin, TWalkEnd end)
+    {
+        const int64_t dx = std::abs(int64_t(x1) - x0);
+        const int64_t dy = std::abs(int64_t(y1) - y0);
+        XMajor = dx >= dy;
+        Major = XMajor ? dx : dy;
+        Minor = XMajor ? dy : dx;
+        if (Major == 0)
+            return;
+        StepMajor = (XMajor ? x1 >= x0 : y1 >= y0) ? 1 : -1;
+        StepMinor = (XMajor ? y1 >= y0 : x1 >= x0) ? 1 : -1;
+        const int64_t majorStart = XMajor ? x0 : y0;
+        const int64_t minorStart = XMajor ? y0 : x0;
+        const int64_t majorSize = XMajor ? width : height;
+
+        Last = Major + end.EndSteps;
+        if (end.EndSteps < 0 && Last < 1)
+            Last = 1;
+        if (StepMajor > 0) {
+            First = std::max<int64_t>(First, -margin - majorStart);
+            Last = std::min<int64_t>(Last, majorSize + margin - majorStart);
+        } else {
+            First = std::max<int64_t>(First, majorStart - (majorSize - 1 + margin));
+            Last = std::min<int64_t>(Last, majorStart + 1 + margin);
+        }
+        if (First >= Last)
+            return;
+        // The minor coordinate after i steps is round(i * minor / major), halves
+        // rounded onward. The start needs 128 bits: 2 * first * minor can reach 2^65.
+        MinorPos = minorStart;
+        Numerator = Major;
+        if (First > 0) {
+            const Int128 start = Int128(First) * 2 * Minor + Major;
+            MinorPos += StepMinor * int64_t(start / (2 * Major));
+            Numerator = int64_t(start % (2 * Major));
+        }
+        MajorPos = majorStart + StepMajor * First;
+    }
+
+    int X() const { return int(XMajor ? MajorPos : MinorPos); }
+    int Y() const { return int(XMajor ? MinorPos : MajorPos); }
+    // One step on; true when the minor coordinate moved too.
+    bool Advance()
+    {
+        MajorPos += StepMajor;
+        Numerator += 2 * Minor;
+        if (Numerator < 2 * Major)
+            return false;
+        Numerator -= 2 * Major;
+        MinorPos += StepMinor;
+        return true;
+    }
+};
+
+// Walks the pixels of TLineWalk's steps, calling visit(x, y, step).
 template <class Visit>
 void WalkLine(int x0, int y0, int x1, int y1, int width, int height, int margin, TWalkEnd end, Visit&& visit)
 {
-    const int64_t dx = std::abs(int64_t(x1) - x0);
-    const int64_t dy = std::abs(int64_t(y1) - y0);
-    const bool xMajor = dx >= dy;
-    const int64_t major = xMajor ? dx : dy;
-    const int64_t minor = xMajor ? dy : dx;
-    if (major == 0)
-        return;
-    const int stepMajor = (xMajor ? x1 >= x0 : y1 >= y0) ? 1 : -1;
-    const int stepMinor = (xMajor ? y1 >= y0 : x1 >= x0) ? 1 : -1;
-    const int64_t majorStart = xMajor ? x0 : y0;
-    const int64_t minorStart = xMajor ? y0 : x0;
-    const int64_t majorSize = xMajor ? width : height;
-
-    // Steps i in [first, last) keep the major coordinate within the margin of the image.
-    int64_t first = 0, last = major + end.EndSteps;
-    if (end.EndSteps < 0 && last < 1)
-        last = 1;
-    if (stepMajor > 0) {
-        first = std::max<int64_t>(first, -margin - majorStart);
-        last = std::min<int64_t>(last, majorSize + margin - majorStart);
-    } else {
-        first = std::max<int64_t>(first, majorStart - (majorSize - 1 + margin));
-        last = std::min<int64_t>(last, majorStart + 1 + margin);
-    }
-    if (first >= last)
-        return;
-    // The minor coordinate after i steps is round(i * minor / major), halves
-    // rounded onward; `numerator` tracks 2 * i * minor + major modulo 2 * major.
-    // The start needs 128 bits: 2 * first * minor can reach 2^65.
-    const int64_t denominator = 2 * major;
-    int64_t minorPos = minorStart, numerator = major;
-    if (first > 0) {
-        const Int128 start = Int128(first) * 2 * minor + major;
-        minorPos += stepMinor * int64_t(start / denominator);
-        numerator = int64_t(start % denominator);
-    }
-    int64_t majorPos = majorStart + stepMajor * first;
-    for (int64_t i = first; i < last; ++i) {
-        visit(int(xMajor ? majorPos : minorPos), int(xMajor ? minorPos : majorPos), i);
-        majorPos += stepMajor;
-        numerator += 2 * minor;
-        if (numerator >= denominator) {
-            numerator -= denominator;
-            minorPos += stepMinor;
-        }
+    TLineWalk walk(x0, y0, x1, y1, width, height, margin, end);
+    for (int64_t i = walk.First; i < walk.Last; ++i) {
+        visit(walk.X(), walk.Y(), i);
+        walk.Advance();
     }
 }
-

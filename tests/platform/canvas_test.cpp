@@ -94,6 +94,66 @@ TEST(CanvasPolylineTest, WidePolylineOfSmallStepsMatchesItsSegmentsDrawnOneByOne
         }
 }
 
+// The 2-pixel pen's polyline is its 2 x 2 square at every pixel of every
+// segment, both ends included, clipped to the image. Here against a model that
+// finds each pixel on its own (the minor coordinate after i steps is
+// i * minor / major rounded, halves onward), for polylines that mix steps to a
+// neighbour, steep and flat runs both ways, repeats, and jumps out of the image
+// and far beyond.
+TEST(CanvasPolylineTest, TwoPixelPenPolylineIsItsSquareAtEveryPixelOfEverySegment)
+{
+    constexpr int width = 23, height = 17;
+    std::mt19937 random(2911);
+    std::uniform_int_distribution<int> kind(0, 9), small(-1, 1), run(-25, 25), across(-3, 3), far(-40000, 40000);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<TPoint> points{{int(random() % 31) - 4, int(random() % 25) - 4}};
+        for (int i = 0; i < 40; ++i) {
+            const TPoint last = points.back();
+            const int k = kind(random);
+            TPoint next = last;
+            if (k < 5)
+                next = {last.X + small(random), last.Y + small(random)};
+            else if (k < 7)
+                next = {last.X + across(random), last.Y + run(random)};
+            else if (k < 9)
+                next = {last.X + run(random), last.Y + across(random)};
+            else
+                next = {far(random), far(random)};
+            // Back near the image after a far jump, mostly.
+            if (std::abs(next.X) > 60 || std::abs(next.Y) > 60)
+                points.push_back(next), next = {int(random() % 31) - 4, int(random() % 25) - 4};
+            points.push_back(next);
+        }
+        QImage expected(width, height, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        auto square = [&](int64_t x, int64_t y) {
+            for (int64_t dy = 0; dy < 2; ++dy)
+                for (int64_t dx = 0; dx < 2; ++dx)
+                    if (x + dx >= 0 && x + dx < width && y + dy >= 0 && y + dy < height)
+                        expected.setPixel(int(x + dx), int(y + dy), qRgb(0, 0, 0));
+        };
+        for (size_t i = 1; i < points.size(); ++i) {
+            const TPoint a = points[i - 1], b = points[i];
+            const int64_t dx = std::abs(int64_t(b.X) - a.X), dy = std::abs(int64_t(b.Y) - a.Y);
+            const int64_t major = std::max(dx, dy), minor = std::min(dx, dy);
+            const int sx = b.X >= a.X ? 1 : -1, sy = b.Y >= a.Y ? 1 : -1;
+            for (int64_t step = 0; step <= major && major > 0; ++step) {
+                const int64_t across = (2 * step * minor + major) / (2 * major);
+                const int64_t x = a.X + sx * (dx >= dy ? step : across), y = a.Y + sy * (dx >= dy ? across : step);
+                // Far from the image a square shows nothing: the model skips those steps.
+                if (x >= -2 && x <= width && y >= -2 && y <= height)
+                    square(x, y);
+                else if (dx >= dy ? (sx > 0 ? x > width : x < -2) : (sy > 0 ? y > height : y < -2))
+                    break;
+            }
+        }
+        TBitmap drawn(width, height);
+        drawn.Canvas().Pen() = TPen{clBlack, 2, psSolid, pmCopy};
+        drawn.Canvas().Polyline(points);
+        ASSERT_EQ(PictureOf(drawn.Image(), Colors), PictureOf(expected, Colors)) << "round " << round;
+    }
+}
+
 TEST_F(CanvasTest, LinesFarOffTheImageDrawOnlyTheirVisiblePart)
 {
     Canvas().MoveTo(-2000000000, 2);
@@ -112,7 +172,10 @@ TEST(CanvasLineClipTest, LinesFromFarOutsideShowTheirWholeLineCropped)
     constexpr int size = 24, far = 600;
     const TRect crop{far, far, far + size, far + size};
     TBitmap whole(size + 2 * far, size + 2 * far), clipped(size, size);
-    const TPen pens[] = {{clBlack, 1, psSolid, pmCopy}, {clBlack, 1, psDash, pmCopy}, {clBlack, 3, psSolid, pmCopy}};
+    const TPen pens[] = {{clBlack, 1, psSolid, pmCopy},
+                         {clBlack, 1, psDash, pmCopy},
+                         {clBlack, 2, psSolid, pmCopy},
+                         {clBlack, 3, psSolid, pmCopy}};
     for (const TPen& pen : pens)
         for (int degrees = 0; degrees < 360; degrees += 5)
             for (int offset = -15; offset <= 15; offset += 5)
