@@ -39,14 +39,13 @@ public:
     // Grows the capacity by allocSize items when it is full, then appends. The
     // memory underneath grows geometrically, so that a long run of appends does
     // not copy the list again every allocSize items.
-    void Append(const TGraphItem& item, int allocSize) { AppendNew(allocSize) = item; }
-    // Append for an item written in place: a new default item to fill in.
-    TGraphItem& AppendNew(int allocSize)
+    // Inline: a dense curve appends an item per point.
+    void Append(const TGraphItem& item, int allocSize)
     {
         Store& store = *store_;
         if (int(store.Items.size()) >= store.Capacity)
             store.Capacity += allocSize;
-        return store.Items.emplace_back();
+        store.Items.push_back(item);
     }
     // Empties the list: no items, capacity 0.
     void Clear();

@@ -51,12 +51,13 @@ public:
     explicit TCustomGraphPane(QWidget* parent = nullptr);
     ~TCustomGraphPane() override;
 
-    // Appends (world coordinates; none of them paints).
-    void MoveTo(double X, double Y);
-    void DrawTo(double X, double Y);
-    void Line(double X1, double Y1, double X2, double Y2);
-    void Rectangle(double X1, double Y1, double X2, double Y2);
-    void Ellipse(double Xc, double Yc, double Rx, double Ry);
+    // Appends (world coordinates; none of them paints). Inline: a dense curve
+    // appends an item per point.
+    void MoveTo(double X, double Y) { Append(TGraphItem::MoveTo, X, Y, 0, 0); }
+    void DrawTo(double X, double Y) { Append(TGraphItem::DrawTo, X, Y, 0, 0); }
+    void Line(double X1, double Y1, double X2, double Y2) { Append(TGraphItem::Line, X1, Y1, X2, Y2); }
+    void Rectangle(double X1, double Y1, double X2, double Y2) { Append(TGraphItem::Rectangle, X1, Y1, X2, Y2); }
+    void Ellipse(double Xc, double Yc, double Rx, double Ry) { Append(TGraphItem::Ellipse, Xc, Yc, Rx, Ry); }
     // Empties the list and repaints only the data-area background.
     void ClearGraf();
     const TDisplayList& Items() const { return items_; }
@@ -301,7 +302,25 @@ private:
     }
     TPoint WorldToDevice(int layer, double x, double y) const { return DeviceTransforms().WorldToPixel(layer, x, y); }
     void UpdateCursor(int x, int y);
-    void Append(TGraphItem::Kind kind, double x1, double y1, double x2, double y2);
+    // Every chart of a sharing group holds the same list, so the group sees the
+    // item at once. The item is put together whole: a shape takes the fill.
+    void Append(TGraphItem::Kind kind, double x1, double y1, double x2, double y2)
+    {
+        const bool shape = kind == TGraphItem::Rectangle || kind == TGraphItem::Ellipse;
+        items_.Append(TGraphItem{.X1 = x1,
+                                 .Y1 = y1,
+                                 .X2 = x2,
+                                 .Y2 = y2,
+                                 .Color = dataColor_,
+                                 .FillColor = shape ? fillColor_ : TGraphItem{}.FillColor,
+                                 .PenStyle = penStyle_,
+                                 .LineWidth = lineWidth_,
+                                 .ItemClass = classDefault_,
+                                 .ItemKind = kind,
+                                 .Layer = DataLayer,
+                                 .NoFill = shape && NoFill},
+                      allocSize_);
+    }
     void LeaveDataOwner();
     bool FrameNeedsDrawing() const;
     uint64_t RulerRevisions() const;

@@ -4,41 +4,6 @@
 
 #include <algorithm>
 
-void TCustomGraphPane::Append(TGraphItem::Kind kind, double x1, double y1, double x2, double y2)
-{
-    // Every chart of a sharing group holds the same list, so the group sees the
-    // item at once. Written where it stays: no copy of the whole item.
-    TGraphItem& item = items_.AppendNew(allocSize_);
-    item.ItemKind = kind;
-    item.X1 = x1;
-    item.Y1 = y1;
-    item.X2 = x2;
-    item.Y2 = y2;
-    item.Layer = DataLayer;
-    item.ItemClass = classDefault_;
-    item.Color = dataColor_;
-    item.PenStyle = penStyle_;
-    item.LineWidth = lineWidth_;
-    if (kind == TGraphItem::Rectangle || kind == TGraphItem::Ellipse) {
-        item.FillColor = fillColor_;
-        item.NoFill = NoFill;
-    }
-}
-
-void TCustomGraphPane::MoveTo(double X, double Y) { Append(TGraphItem::MoveTo, X, Y, 0, 0); }
-void TCustomGraphPane::DrawTo(double X, double Y) { Append(TGraphItem::DrawTo, X, Y, 0, 0); }
-void TCustomGraphPane::Line(double X1, double Y1, double X2, double Y2) { Append(TGraphItem::Line, X1, Y1, X2, Y2); }
-
-void TCustomGraphPane::Rectangle(double X1, double Y1, double X2, double Y2)
-{
-    Append(TGraphItem::Rectangle, X1, Y1, X2, Y2);
-}
-
-void TCustomGraphPane::Ellipse(double Xc, double Yc, double Rx, double Ry)
-{
-    Append(TGraphItem::Ellipse, Xc, Yc, Rx, Ry);
-}
-
 void TCustomGraphPane::ClearGraf()
 {
     // The data area shows an empty chart to a fast crosshair redraw before the
