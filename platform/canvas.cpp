@@ -151,36 +151,47 @@ void TCanvas::LineTo(int x, int y)
     penPos_ = {x, y};
 }
 
-void TCanvas::ThinLine(int x0, int y0, int x1, int y1)
+// Solid axis-parallel lines (grids, guides, ticks) as spans; the end pixel
+// left out. Out of line: within the walk of other lines, the compiler keeps the
+// colour of a long column in memory and reads it again for every pixel.
+[[gnu::noinline]] void TCanvas::AxisLine(int x0, int y0, int x1, int y1)
 {
     Raster raster(*image_);
     const uint32_t penRgb = ColorToQRgb(pen_.Color);
     const bool xorMode = pen_.Mode == pmXor;
     const int dot = scale_.Dot();
-    if (!Dashed(pen_.Style) && (x0 == x1 || y0 == y1)) {
-        // Solid axis-parallel lines (grids, guides, ticks) as spans; the end pixel left out.
-        if (dot == 1) {
-            if (y0 == y1)
-                raster.Span(x1 > x0 ? x0 : x1 + 1, x1 > x0 ? x1 : x0 + 1, y0, penRgb, xorMode);
-            else
-                raster.Column(x0, y1 > y0 ? y0 : y1 + 1, y1 > y0 ? y1 : y0 + 1, penRgb, xorMode);
-            return;
-        }
-        // One block: the squares from the start up to the end, which they leave out.
-        if (x0 == x1 && y0 == y1)
-            return;
-        auto along = [dot](int from, int to, int& low, int& high) {
-            low = to > from ? from : std::min(from, to + dot);
-            high = to > from ? std::max(to, from + dot) : from + dot;
-        };
-        int left = x0, right = x0 + dot, top = y0, bottom = y0 + dot;
+    if (dot == 1) {
         if (y0 == y1)
-            along(x0, x1, left, right);
+            raster.Span(x1 > x0 ? x0 : x1 + 1, x1 > x0 ? x1 : x0 + 1, y0, penRgb, xorMode);
         else
-            along(y0, y1, top, bottom);
-        raster.ClippedBlock(left, right, top, bottom, penRgb, xorMode);
+            raster.Column(x0, y1 > y0 ? y0 : y1 + 1, y1 > y0 ? y1 : y0 + 1, penRgb, xorMode);
         return;
     }
+    // One block: the squares from the start up to the end, which they leave out.
+    if (x0 == x1 && y0 == y1)
+        return;
+    auto along = [dot](int from, int to, int& low, int& high) {
+        low = to > from ? from : std::min(from, to + dot);
+        high = to > from ? std::max(to, from + dot) : from + dot;
+    };
+    int left = x0, right = x0 + dot, top = y0, bottom = y0 + dot;
+    if (y0 == y1)
+        along(x0, x1, left, right);
+    else
+        along(y0, y1, top, bottom);
+    raster.ClippedBlock(left, right, top, bottom, penRgb, xorMode);
+}
+
+void TCanvas::ThinLine(int x0, int y0, int x1, int y1)
+{
+    if (!Dashed(pen_.Style) && (x0 == x1 || y0 == y1)) {
+        AxisLine(x0, y0, x1, y1);
+        return;
+    }
+    Raster raster(*image_);
+    const uint32_t penRgb = ColorToQRgb(pen_.Color);
+    const bool xorMode = pen_.Mode == pmXor;
+    const int dot = scale_.Dot();
     const TDashPattern pattern(pen_.Style, scale_);
     const uint32_t gapRgb = ColorToQRgb(brush_.Color);
     const bool paintGaps = brush_.Style == bsSolid;

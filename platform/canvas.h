@@ -125,6 +125,7 @@ private:
     // Orders the corners; false when there is no image or the box is empty.
     bool PrepareBox(int& left, int& top, int& right, int& bottom) const;
     void ThinLine(int x0, int y0, int x1, int y1);
+    void AxisLine(int x0, int y0, int x1, int y1);
     // The pen's width in device pixels.
     int PenWidth() const { return pen_.Width > 1 ? scale_.LineWidth(pen_.Width) : scale_.Dot(); }
     // The connected segments through `points` with a pen wider than one pixel.
