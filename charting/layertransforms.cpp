@@ -34,6 +34,19 @@ double TLayerTransforms::Axis::Value(int pixel) const
 void TLayerTransforms::Calc(int layer, const TDataArea& area, const TAxisStyle& x, const TAxisStyle& y)
 {
     Layer& l = layers_[IndexOf(layer)];
+    // A chart works out every layer on each paint; most have not changed, and
+    // extended-precision divisions are slow.
+    const Inputs from{area,
+                      std::bit_cast<uint64_t>(x.RangeLow),
+                      std::bit_cast<uint64_t>(x.RangeHigh),
+                      std::bit_cast<uint64_t>(y.RangeLow),
+                      std::bit_cast<uint64_t>(y.RangeHigh),
+                      x.Logarithmic,
+                      y.Logarithmic};
+    if (l.Calculated && l.From == from)
+        return;
+    l.Calculated = true;
+    l.From = from;
     // A data area of no pixels maps everything to the middle of the control.
     const bool noWidth = area.Right <= area.Left, noHeight = area.Bottom <= area.Top;
     l.X.Calc(area.Left, noWidth ? area.Left : area.Right, x, area.Width / 2.0,

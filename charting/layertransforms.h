@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 // A point in the world coordinates of a layer.
 struct TWorldPoint {
@@ -18,6 +20,7 @@ struct TWorldPoint {
 struct TDataArea {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     int Width = 0, Height = 0;
+    bool operator==(const TDataArea&) const = default;
 };
 
 // The world-to-pixel mappings of a chart's layers, worked out once per change
@@ -91,8 +94,17 @@ private:
         }
         double Value(int pixel) const;
     };
+    // What a layer's mapping was worked out from: the same again leaves it as it is.
+    struct Inputs {
+        TDataArea Area;
+        uint64_t XLow = 0, XHigh = 0, YLow = 0, YHigh = 0; // the bits of the range ends
+        bool XLogarithmic = false, YLogarithmic = false;
+        bool operator==(const Inputs&) const = default;
+    };
     struct Layer {
         Axis X, Y;
+        bool Calculated = false;
+        Inputs From;
     };
 
 public:

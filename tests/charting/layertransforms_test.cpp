@@ -4,6 +4,7 @@
 #include "support/picture.h"
 
 #include <gmpxx.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <cmath>
@@ -56,6 +57,52 @@ TEST(LayerTransformsTest, MapsRangesOntoTheDataAreaAndBack)
 
     transforms.Calc(3, {50, 20, 50, 20, 538, 517}, Range(0, 1), Range(0, 1));
     EXPECT_EQ(transforms.WorldToPixel(3, 123, 456), (TPoint{269, 258})) << "no data area: the middle, halves to even";
+}
+
+// A layer worked out again from inputs that differ in any one thing maps as a
+// layer worked out from those inputs alone; from the same inputs, it stays.
+TEST(LayerTransformsTest, WorkingALayerOutAgainFollowsEveryInput)
+{
+    const TDataArea area{50, 20, 518, 477, 538, 517};
+    const TAxisStyle x = Range(1, 1000), y = Range(2, 50);
+    struct Change {
+        const char* name;
+        std::function<void(TDataArea&, TAxisStyle&, TAxisStyle&)> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [](TDataArea&, TAxisStyle&, TAxisStyle&) {}},
+        {"left", [](TDataArea& a, TAxisStyle&, TAxisStyle&) { a.Left = 60; }},
+        {"top", [](TDataArea& a, TAxisStyle&, TAxisStyle&) { a.Top = 30; }},
+        {"right", [](TDataArea& a, TAxisStyle&, TAxisStyle&) { a.Right = 500; }},
+        {"bottom", [](TDataArea& a, TAxisStyle&, TAxisStyle&) { a.Bottom = 400; }},
+        {"no width", [](TDataArea& a, TAxisStyle&, TAxisStyle&) { a.Right = a.Left, a.Width = 300; }},
+        {"no height", [](TDataArea& a, TAxisStyle&, TAxisStyle&) { a.Bottom = a.Top, a.Height = 300; }},
+        {"x low", [](TDataArea&, TAxisStyle& h, TAxisStyle&) { h.RangeLow = 3; }},
+        {"x high", [](TDataArea&, TAxisStyle& h, TAxisStyle&) { h.RangeHigh = 900; }},
+        {"x reversed", [](TDataArea&, TAxisStyle& h, TAxisStyle&) { std::swap(h.RangeLow, h.RangeHigh); }},
+        {"x logarithmic", [](TDataArea&, TAxisStyle& h, TAxisStyle&) { h.Logarithmic = true; }},
+        {"y low", [](TDataArea&, TAxisStyle&, TAxisStyle& v) { v.RangeLow = -0.5; }},
+        {"y high", [](TDataArea&, TAxisStyle&, TAxisStyle& v) { v.RangeHigh = 51; }},
+        {"y reversed", [](TDataArea&, TAxisStyle&, TAxisStyle& v) { std::swap(v.RangeLow, v.RangeHigh); }},
+        {"y logarithmic", [](TDataArea&, TAxisStyle&, TAxisStyle& v) { v.Logarithmic = true; }},
+    };
+    for (const Change& change : changes) {
+        TDataArea a = area;
+        TAxisStyle h = x, v = y;
+        change.apply(a, h, v);
+        TLayerTransforms again, fresh;
+        again.Calc(3, area, x, y);
+        again.Calc(3, a, h, v);
+        fresh.Calc(3, a, h, v);
+        for (double value : {-5.0, 0.0, 0.7, 2.5, 10.0, 47.0, 333.3, 2000.0})
+            ASSERT_EQ(again.WorldToPixel(3, value, value / 20), fresh.WorldToPixel(3, value, value / 20))
+                << change.name << " at " << value;
+        for (int pixel : {-300, 0, 51, 260, 470, 900}) {
+            const TWorldPoint p = again.PixelToWorld(3, pixel, pixel), q = fresh.PixelToWorld(3, pixel, pixel);
+            ASSERT_TRUE(p.X == q.X || (std::isnan(p.X) && std::isnan(q.X))) << change.name << " at pixel " << pixel;
+            ASSERT_TRUE(p.Y == q.Y || (std::isnan(p.Y) && std::isnan(q.Y))) << change.name << " at pixel " << pixel;
+        }
+    }
 }
 
 // A layer's mapping taken once maps as WorldToPixel does, on every kind of
