@@ -371,6 +371,33 @@ void WalkPolyline(std::span<const TPoint> points, Raster& raster, int margin, co
 void Square2Segment(Raster& raster, TPoint from, TPoint to, int margin, bool skipFirst, const TPenDot& dot,
                     uint32_t rgb)
 {
+    const qsizetype stride = raster.Stride();
+    if (std::min(from.X, to.X) >= 0 && std::max(from.X, to.X) <= raster.Width() - 2 && std::min(from.Y, to.Y) >= 0
+        && std::max(from.Y, to.Y) <= raster.Height() - 2) {
+        // Wholly inside with its dots: the same walk with nothing to cut or clip.
+        const int dx = std::abs(to.X - from.X), dy = std::abs(to.Y - from.Y);
+        const qsizetype sx = to.X >= from.X ? 1 : -1, sy = to.Y >= from.Y ? stride : -stride;
+        const bool xMajor = dx >= dy;
+        const int twiceMajor = 2 * std::max(dx, dy), twiceMinor = 2 * std::min(dx, dy);
+        const qsizetype majorStep = xMajor ? sx : sy, minorStep = xMajor ? sy : sx;
+        uint32_t* pixel = raster.Row(from.Y) + from.X;
+        int numerator = twiceMajor / 2;
+        auto advance = [&] {
+            pixel += majorStep;
+            numerator += twiceMinor;
+            if (numerator >= twiceMajor) {
+                numerator -= twiceMajor;
+                pixel += minorStep;
+            }
+        };
+        if (skipFirst)
+            advance();
+        for (int steps = twiceMajor / 2 + (skipFirst ? 0 : 1); steps > 0; --steps) {
+            pixel[0] = pixel[1] = pixel[stride] = pixel[stride + 1] = rgb;
+            advance();
+        }
+        return;
+    }
     TLineWalk walk(from.X, from.Y, to.X, to.Y, raster.Width(), raster.Height(), margin, TWalkEnd::WithEnd());
     if (walk.First >= walk.Last)
         return;
@@ -378,7 +405,6 @@ void Square2Segment(Raster& raster, TPoint from, TPoint to, int margin, bool ski
         walk.Advance();
         ++walk.First;
     }
-    const qsizetype stride = raster.Stride();
     const uint64_t lastX = uint64_t(raster.Width() - 2), lastY = uint64_t(raster.Height() - 2);
     // What a step along each axis adds to x, y and the offset of (x, y).
     const int64_t majorX = walk.XMajor ? walk.StepMajor : 0, majorY = walk.XMajor ? 0 : walk.StepMajor;
