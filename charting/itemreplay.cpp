@@ -44,6 +44,8 @@ bool TItemReplay::WorthBands(const TDisplayList& items)
 
 void TItemReplay::ReplayAll(TCanvas& canvas, const TDisplayList& items, TPoint origin, bool tell) const
 {
+    // Only the items draw on the canvas until the replay ends.
+    const TCanvas::TPixelHold hold(canvas);
     TColor currentColor = StartColor;
     TPenStyle currentStyle = psSolid;
     int currentWidth = StartWidth;

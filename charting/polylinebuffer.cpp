@@ -19,6 +19,9 @@ void TPolylineBuffer::Draw()
 {
     const std::span<const TPoint> line(points_.data(), size_t(count_));
     canvas_.Polyline(line);
-    if (OnPolyline)
+    if (OnPolyline) {
         OnPolyline(line);
+        // Whoever heard of it may have taken a copy of the picture.
+        canvas_.RetakePixels();
+    }
 }

@@ -106,6 +106,44 @@ TCanvas::~TCanvas() = default;
 void TCanvas::SetImage(QImage* image)
 {
     image_ = image;
+    held_ = {};
+}
+
+TCanvas::TPixelHold::TPixelHold(TCanvas& canvas) : canvas_(canvas), outer_(canvas.held_.Bits == nullptr)
+{
+    if (outer_)
+        canvas_.TakePixels();
+}
+
+TCanvas::TPixelHold::~TPixelHold()
+{
+    if (outer_)
+        canvas_.held_ = {};
+}
+
+void TCanvas::TakePixels()
+{
+    held_ = {};
+    if (!image_ || image_->isNull())
+        return;
+    held_ = {reinterpret_cast<uint32_t*>(image_->bits()), image_->bytesPerLine() / 4, image_->width(),
+             image_->height()};
+}
+
+void TCanvas::RetakePixels()
+{
+    if (held_.Bits)
+        TakePixels();
+}
+
+bool TCanvas::Drawable() const
+{
+    return held_.Bits || (image_ && !image_->isNull());
+}
+
+Raster TCanvas::PixelAccess()
+{
+    return held_.Bits ? Raster(held_.Bits, held_.Stride, held_.Width, held_.Height) : Raster(*image_);
 }
 
 void TCanvas::SetScale(const TPixelScale& scale)
@@ -140,7 +178,7 @@ void TCanvas::MoveTo(int x, int y)
 
 void TCanvas::LineTo(int x, int y)
 {
-    if (image_ && !image_->isNull() && pen_.Style != psClear) {
+    if (pen_.Style != psClear && Drawable()) {
         if (pen_.Width > 1) {
             const TPoint ends[] = {penPos_, {x, y}};
             WideLine(ends);
@@ -156,7 +194,7 @@ void TCanvas::LineTo(int x, int y)
 // colour of a long column in memory and reads it again for every pixel.
 [[gnu::noinline]] void TCanvas::AxisLine(int x0, int y0, int x1, int y1)
 {
-    Raster raster(*image_);
+    Raster raster = PixelAccess();
     const uint32_t penRgb = ColorToQRgb(pen_.Color);
     const bool xorMode = pen_.Mode == pmXor;
     const int dot = scale_.Dot();
@@ -188,7 +226,7 @@ void TCanvas::ThinLine(int x0, int y0, int x1, int y1)
         AxisLine(x0, y0, x1, y1);
         return;
     }
-    Raster raster(*image_);
+    Raster raster = PixelAccess();
     const uint32_t penRgb = ColorToQRgb(pen_.Color);
     const bool xorMode = pen_.Mode == pmXor;
     const int dot = scale_.Dot();
@@ -474,7 +512,7 @@ void TCanvas::WideLine(std::span<const TPoint> points)
             painter.drawLine(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y);
         return;
     }
-    Raster raster(*image_);
+    Raster raster = PixelAccess();
     const TPenDot dot(PenWidth(), PenSpan().Low, pen_.Width <= 3);
     const uint32_t rgb = ColorToQRgb(pen_.Color);
     if (dot.Square2)
@@ -491,7 +529,7 @@ void TCanvas::Polyline(std::span<const TPoint> points)
         return;
     const TPoint saved = penPos_;
     MoveTo(points[0].X, points[0].Y);
-    if (pen_.Width > 1 && pen_.Style != psClear && image_ && !image_->isNull()) {
+    if (pen_.Width > 1 && pen_.Style != psClear && Drawable()) {
         WideLine(points);
     } else {
         for (size_t i = 1; i < points.size(); ++i)
@@ -559,7 +597,7 @@ void TCanvas::ClosedOutline(std::span<const TPoint> points)
 
 bool TCanvas::PrepareBox(int& left, int& top, int& right, int& bottom) const
 {
-    if (!image_ || image_->isNull())
+    if (!Drawable())
         return false;
     Normalize(left, top, right, bottom);
     return left != right && top != bottom;
@@ -577,7 +615,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
     const bool fill = brush_.Style == bsSolid;
     const uint32_t penRgb = ColorToQRgb(pen_.Color), brushRgb = ColorToQRgb(brush_.Color);
     const int innerLeft = std::min(left + ring, right), innerRight = std::max(right - ring, innerLeft);
-    Raster raster(*image_);
+    Raster raster = PixelAccess();
     // Clipped once: every block below lies inside the image.
     const int clipLeft = std::max(left, 0), clipRight = std::min(right, raster.Width());
     const int clipTop = std::max(top, 0), clipBottom = std::min(bottom, raster.Height());
@@ -625,7 +663,7 @@ void TCanvas::FillRects(std::span<const TRect> rects)
 {
     if (!image_ || image_->isNull() || brush_.Style == bsClear)
         return;
-    Raster raster(*image_);
+    Raster raster = PixelAccess();
     const uint32_t rgb = ColorToQRgb(brush_.Color);
     for (const TRect& rect : rects)
         raster.Block(std::max(rect.Left, 0), std::min(rect.Right, raster.Width()), std::max(rect.Top, 0),
@@ -646,7 +684,7 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
     const int ring = !outline ? 0 : PenWidth();
     const bool fill = brush_.Style == bsSolid;
     const uint32_t penRgb = ColorToQRgb(pen_.Color), brushRgb = ColorToQRgb(brush_.Color);
-    Raster raster(*image_);
+    Raster raster = PixelAccess();
     const int firstRow = std::max(top, 0), lastRow = std::min(bottom, raster.Height());
     if (firstRow >= lastRow)
         return;
@@ -709,9 +747,9 @@ void TCanvas::SetPixels(int x, int y, TColor color)
 
 void TCanvas::SetDot(int x, int y, TColor color)
 {
-    if (!image_ || image_->isNull())
+    if (!Drawable())
         return;
-    Raster raster(*image_);
+    Raster raster = PixelAccess();
     const int64_t dot = scale_.Dot();
     // Far-off points cannot overflow the square's far corner.
     if (x > -dot && y > -dot && x < raster.Width() && y < raster.Height())

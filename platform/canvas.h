@@ -8,6 +8,7 @@
 
 class QImage;
 class QPainter;
+class Raster;
 class TBitmap;
 
 // Drawing on a 32-bit image with the conventions of the classic desktop canvas.
@@ -108,6 +109,24 @@ public:
     int TextWidth(const QString& text) const;
     int TextHeight(const QString& text) const;
 
+    // Takes the image's pixels once for a run of drawing calls: while the hold
+    // lives, lines, boxes, polylines and dots do not ask the image for them
+    // again (each asking detaches the image and reads its size). Nothing but
+    // this canvas may change the image meanwhile; after code that may have
+    // copied it (a copy shares the pixels), RetakePixels detaches them again.
+    class TPixelHold {
+    public:
+        explicit TPixelHold(TCanvas& canvas);
+        ~TPixelHold();
+        TPixelHold(const TPixelHold&) = delete;
+        TPixelHold& operator=(const TPixelHold&) = delete;
+
+    private:
+        TCanvas& canvas_;
+        bool outer_;
+    };
+    void RetakePixels();
+
     // Copies the whole bitmap with its top-left corner at (x, y).
     void Draw(int x, int y, const TBitmap& source);
     void Draw(int x, int y, const QImage& source);
@@ -134,7 +153,20 @@ private:
     const FontCache& CurrentFont() const;
     void DrawText(int x, int y, const QString& text, const TRect* clip);
 
+    void TakePixels();
+    // Whether there is an image with pixels to draw on.
+    bool Drawable() const;
+    // Pixel access for one drawing call: the held pixels, or the image's.
+    Raster PixelAccess();
+
+    struct THeldPixels {
+        uint32_t* Bits = nullptr;
+        qsizetype Stride = 0;
+        int Width = 0, Height = 0;
+    };
+
     QImage* image_ = nullptr;
+    THeldPixels held_;
     TPen pen_;
     TBrush brush_;
     TFont font_;

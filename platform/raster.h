@@ -83,6 +83,11 @@ public:
           width_(image.width()), height_(image.height())
     {
     }
+    // Pixels taken from an image before (stride in pixels).
+    Raster(uint32_t* bits, qsizetype stride, int width, int height)
+        : bits_(bits), stride_(stride), width_(width), height_(height)
+    {
+    }
     int Width() const { return width_; }
     int Height() const { return height_; }
     // The pixels of row y, which the caller keeps within 0 .. Height() - 1.

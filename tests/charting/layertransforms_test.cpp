@@ -278,6 +278,40 @@ TEST(ItemReplayTest, ARunOfDrawTosSkipsHiddenItemsAndEndsAtAnotherWidth)
     EXPECT_EQ(polylines, (std::vector<std::vector<TPoint>>{{{1, 5}, {2, 5}, {3, 5}, {5, 5}}, {{5, 5}, {6, 5}, {7, 5}}}));
 }
 
+// A hook told of a polyline may keep a copy of the picture: what the replay
+// draws afterwards does not show in that copy.
+TEST(ItemReplayTest, APictureCopiedWhenAPolylineIsToldKeepsItsPixels)
+{
+    TLayerTransforms transforms;
+    transforms.Calc(1, {0, 0, 10, 10, 11, 11}, Range(0, 10), Range(0, 10));
+    TDisplayList items;
+    TGraphItem item;
+    item.ItemKind = TGraphItem::MoveTo;
+    item.X1 = 1, item.Y1 = 9;
+    items.Append(item, 10);
+    item.ItemKind = TGraphItem::DrawTo;
+    item.Color = clBlue;
+    item.X1 = 8;
+    items.Append(item, 10);
+    item.ItemKind = TGraphItem::Rectangle;
+    item.Color = item.FillColor = clRed;
+    item.X1 = 2, item.Y1 = 2, item.X2 = 6, item.Y2 = 6;
+    items.Append(item, 10);
+    TBitmap bitmap(11, 11);
+    QImage told;
+    TItemReplay replay(transforms, {0, 0});
+    replay.OnPolylineDrawn = [&](std::span<const TPoint>) { told = *bitmap.Canvas().Image(); };
+    replay.Replay(bitmap.Canvas(), items);
+    const Legend legend{{clWhite, '.'}, {clBlue, 'b'}, {clRed, 'r'}};
+    const Picture line = {"...........", ".bbbbbbb...", "..........."};
+    Picture expected(11, line[0]);
+    expected[1] = line[1];
+    EXPECT_EQ(PictureOf(told, legend), expected);
+    for (int y = 4; y <= 8; ++y)
+        expected[size_t(y)] = "..rrrrr....";
+    EXPECT_EQ(PictureOf(bitmap.Image(), legend), expected);
+}
+
 // A run of draw-tos maps each item through its own layer's mapping and leaves
 // out an item of a hidden class, whatever the class of the run's first.
 TEST(ItemReplayTest, ARunOfDrawTosMapsEachItemOnItsLayerAndLeavesOutHiddenClasses)

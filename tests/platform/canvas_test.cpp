@@ -513,6 +513,48 @@ TEST(BitmapStrideTest, PaddedRowsDrawTheSamePicture)
     EXPECT_EQ(TBitmap(1920, 4).Image().bytesPerLine(), 1920 * 4);
 }
 
+// Drawing while the pixels are held gives the picture drawn without a hold; a
+// copy taken before keeps its pixels, and so does one taken during the hold
+// once the pixels are taken again; a new image is drawn on, not the held one.
+TEST(CanvasPixelHoldTest, HeldPixelsDrawThePictureAndLeaveCopiesAlone)
+{
+    auto draw = [](TCanvas& canvas, int from) {
+        canvas.Pen() = TPen{clBlack, 1, psSolid, pmCopy};
+        canvas.Brush() = TBrush{clRed, bsSolid};
+        canvas.Rectangle(from, 1, from + 5, 6);
+        canvas.MoveTo(from, 9);
+        canvas.LineTo(from + 7, 9);
+        canvas.LineTo(from + 3, 2);
+        canvas.Pen().Width = 2;
+        const TPoint curve[] = {{from, 7}, {from + 1, 8}, {from + 4, 0}, {from + 9, 3}};
+        canvas.Polyline(curve);
+        canvas.SetDot(from + 8, 8, clBlue);
+    };
+    TBitmap plain(20, 12), held(20, 12), other(20, 12);
+    draw(plain.Canvas(), 1);
+    draw(plain.Canvas(), 9);
+    const QImage before = held.Image();
+    QImage during;
+    {
+        const TCanvas::TPixelHold hold(held.Canvas());
+        draw(held.Canvas(), 1);
+        during = held.Image();
+        held.Canvas().RetakePixels();
+        draw(held.Canvas(), 9);
+    }
+    EXPECT_EQ(PictureOf(held.Image(), Colors), PictureOf(plain.Image(), Colors));
+    EXPECT_EQ(before, TBitmap(20, 12).Image());
+    TBitmap firstHalf(20, 12);
+    draw(firstHalf.Canvas(), 1);
+    EXPECT_EQ(PictureOf(during, Colors), PictureOf(firstHalf.Image(), Colors));
+
+    TCanvas canvas(held.Canvas().Image());
+    const TCanvas::TPixelHold hold(canvas);
+    canvas.SetImage(other.Canvas().Image());
+    draw(canvas, 1);
+    EXPECT_EQ(PictureOf(other.Image(), Colors), PictureOf(firstHalf.Image(), Colors));
+}
+
 TEST_F(CanvasTest, BitmapLoadKeepsTheOldPictureWhenTheFileIsNoImage)
 {
     Canvas().SetPixels(1, 1, clRed);
