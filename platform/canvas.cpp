@@ -311,6 +311,19 @@ struct TPenDot {
             Plot(raster, x, y, rgb);
             return;
         }
+        if (Inside(raster, x, y)) {
+            // The new column and row lie inside too: straight into the rows.
+            const qsizetype stride = raster.Stride();
+            uint32_t* corner = raster.Row(y + Low) + x + Left;
+            const int size = Right - Left + 1;
+            if (x != px)
+                for (uint32_t *pixel = corner + (x > px ? size - 1 : 0), *end = pixel + size * stride; pixel != end;
+                     pixel += stride)
+                    *pixel = rgb;
+            if (y != py)
+                std::fill_n(corner + (y > py ? size - 1 : 0) * stride, size, rgb);
+            return;
+        }
         if (x != px) {
             const int column = x > px ? x + Right : x + Left;
             raster.ClippedBlock(column, column + 1, y + Low, y + High + 1, rgb, false);
@@ -362,6 +375,49 @@ struct TPenDot {
 // both ends included, in one walk: a segment's first pixel is the previous
 // one's last, set already. With Incremental, a square dot larger than 2 x 2
 // goes on from the last one it set, adding only its new column and row.
+// Whether the dots at both ends of a segment, and so at all its pixels, lie wholly inside.
+bool SegmentInside(const Raster& raster, TPoint from, TPoint to, const TPenDot& dot)
+{
+    return std::min(from.X, to.X) + dot.Left >= 0 && std::max(from.X, to.X) + dot.Right < raster.Width()
+        && std::min(from.Y, to.Y) + dot.Low >= 0 && std::max(from.Y, to.Y) + dot.High < raster.Height();
+}
+
+// A square dot along a segment wholly inside with its dots: the whole square
+// first (unless skipFirst: the segment before set it), then at each step of the
+// walk the column and the row the square moves into, as PlotAfter adds them,
+// straight into the rows with nothing to clip.
+void SquareSegment(Raster& raster, TPoint from, TPoint to, bool skipFirst, const TPenDot& dot, uint32_t rgb)
+{
+    const qsizetype stride = raster.Stride();
+    const int size = dot.Right - dot.Left + 1;
+    const int dx = std::abs(to.X - from.X), dy = std::abs(to.Y - from.Y);
+    const int sx = to.X >= from.X ? 1 : -1, sy = to.Y >= from.Y ? 1 : -1;
+    const bool xMajor = dx >= dy;
+    const int twiceMajor = 2 * std::max(dx, dy), twiceMinor = 2 * std::min(dx, dy);
+    // The square's top-left pixel, and where in the square lie the column and
+    // the row that a step along x or y adds.
+    uint32_t* corner = raster.Row(from.Y + dot.Low) + from.X + dot.Left;
+    const qsizetype column = sx > 0 ? size - 1 : 0, row = (sy > 0 ? size - 1 : 0) * stride;
+    if (!skipFirst)
+        for (int y = 0; y < size; ++y)
+            std::fill(corner + y * stride, corner + y * stride + size, rgb);
+    const qsizetype xStep = sx, yStep = sy * stride;
+    int numerator = twiceMajor / 2;
+    for (int steps = twiceMajor / 2; steps > 0; --steps) {
+        numerator += twiceMinor;
+        const bool minorStep = numerator >= twiceMajor;
+        if (minorStep)
+            numerator -= twiceMajor;
+        const bool xMoves = xMajor || minorStep, yMoves = !xMajor || minorStep;
+        corner += (xMoves ? xStep : 0) + (yMoves ? yStep : 0);
+        if (xMoves)
+            for (uint32_t *pixel = corner + column, *end = pixel + size * stride; pixel != end; pixel += stride)
+                *pixel = rgb;
+        if (yMoves)
+            std::fill(corner + row, corner + row + size, rgb);
+    }
+}
+
 template <bool Incremental>
 void WalkPolyline(std::span<const TPoint> points, Raster& raster, int margin, const TPenDot& dot, uint32_t rgb)
 {
@@ -378,6 +434,21 @@ void WalkPolyline(std::span<const TPoint> points, Raster& raster, int margin, co
             if (drawn && std::abs(int64_t(to.X) - from.X) <= 1 && std::abs(int64_t(to.Y) - from.Y) <= 1
                 && dot.Inside(raster, to.X, to.Y)) {
                 dot.PlotInside(raster, to.X, to.Y, rgb);
+                continue;
+            }
+        }
+        if constexpr (Incremental) {
+            // A step to a neighbouring pixel adds the column and row it moves into.
+            if (drawn && std::abs(int64_t(to.X) - from.X) <= 1 && std::abs(int64_t(to.Y) - from.Y) <= 1) {
+                dot.PlotAfter(raster, to.X, to.Y, from.X, from.Y, rgb);
+                last = true;
+                previous = to;
+                continue;
+            }
+            if (SegmentInside(raster, from, to, dot)) {
+                SquareSegment(raster, from, to, drawn, dot, rgb);
+                last = drawn = true;
+                previous = to;
                 continue;
             }
         }

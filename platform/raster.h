@@ -191,6 +191,17 @@ public:
                 });
             return;
         }
+        if (x1 - x0 == x3 - x2 && x1 - x0 >= 2 && x1 - x0 <= 4 && middle == x2 - x1) {
+            // Sides two to four pixels wide (a box at a pixel scale) and all
+            // between them: the sides as a few stores each.
+            const int sideWidth = x1 - x0;
+            ForRows(row, rows, [=](uint32_t* r) {
+                SetNarrowRow(r + x0, sideWidth, side);
+                FillPixels(r + x1, middle, fill);
+                SetNarrowRow(r + x2, sideWidth, side);
+            });
+            return;
+        }
         ForRows(row, rows, [=](uint32_t* r) {
             for (int x = x0; x < x1; ++x)
                 r[x] = side;
