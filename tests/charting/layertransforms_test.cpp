@@ -206,6 +206,37 @@ TEST(LayerTransformsTest, EveryPixelIsTheExactValueRounded)
     EXPECT_GT(decided, 95000) << "the sweep decides nearly every case";
 }
 
+// A list that starts with a move to (x, y), for draw-tos to follow.
+TDisplayList StartedAt(double x, double y)
+{
+    TDisplayList items;
+    TGraphItem move;
+    move.ItemKind = TGraphItem::MoveTo;
+    move.X1 = x, move.Y1 = y;
+    items.Append(move, 10);
+    return items;
+}
+
+// A blue draw-to item to (x, y).
+TGraphItem BlueDrawTo(double x, double y)
+{
+    TGraphItem item;
+    item.ItemKind = TGraphItem::DrawTo;
+    item.X1 = x, item.Y1 = y;
+    item.Color = clBlue;
+    return item;
+}
+
+// The polylines a replay of `items` onto an 11 x 11 bitmap tells of, each as its points.
+std::vector<std::vector<TPoint>> ToldPolylines(TItemReplay& replay, const TDisplayList& items)
+{
+    std::vector<std::vector<TPoint>> polylines;
+    replay.OnPolylineDrawn = [&](std::span<const TPoint> points) { polylines.emplace_back(points.begin(), points.end()); };
+    TBitmap bitmap(11, 11);
+    replay.Replay(bitmap.Canvas(), items);
+    return polylines;
+}
+
 TEST(ItemReplayTest, DrawsShownItemsThroughTheirLayersMapping)
 {
     TLayerTransforms transforms;
@@ -254,13 +285,8 @@ TEST(ItemReplayTest, ARunOfDrawTosSkipsHiddenItemsAndEndsAtAnotherWidth)
 {
     TLayerTransforms transforms;
     transforms.Calc(1, {2, 2, 12, 12, 16, 16}, Range(0, 10), Range(0, 10));
-    TDisplayList items;
-    TGraphItem item;
-    item.ItemKind = TGraphItem::MoveTo;
-    item.X1 = 1, item.Y1 = 5;
-    items.Append(item, 10);
-    item.ItemKind = TGraphItem::DrawTo;
-    item.Color = clBlue;
+    TDisplayList items = StartedAt(1, 5);
+    TGraphItem item = BlueDrawTo(2, 5);
     for (int x = 2; x <= 7; ++x) {
         item.X1 = x;
         item.Layer = x == 4 ? 2 : 1;
@@ -271,11 +297,8 @@ TEST(ItemReplayTest, ARunOfDrawTosSkipsHiddenItemsAndEndsAtAnotherWidth)
     layers[0] = true;
     TItemReplay replay(transforms, {2, 2});
     replay.LayerVisible = &layers;
-    std::vector<std::vector<TPoint>> polylines;
-    replay.OnPolylineDrawn = [&](std::span<const TPoint> points) { polylines.emplace_back(points.begin(), points.end()); };
-    TBitmap bitmap(11, 11);
-    replay.Replay(bitmap.Canvas(), items);
-    EXPECT_EQ(polylines, (std::vector<std::vector<TPoint>>{{{1, 5}, {2, 5}, {3, 5}, {5, 5}}, {{5, 5}, {6, 5}, {7, 5}}}));
+    EXPECT_EQ(ToldPolylines(replay, items),
+              (std::vector<std::vector<TPoint>>{{{1, 5}, {2, 5}, {3, 5}, {5, 5}}, {{5, 5}, {6, 5}, {7, 5}}}));
 }
 
 // A hook told of a polyline may keep a copy of the picture: what the replay
@@ -284,14 +307,8 @@ TEST(ItemReplayTest, APictureCopiedWhenAPolylineIsToldKeepsItsPixels)
 {
     TLayerTransforms transforms;
     transforms.Calc(1, {0, 0, 10, 10, 11, 11}, Range(0, 10), Range(0, 10));
-    TDisplayList items;
-    TGraphItem item;
-    item.ItemKind = TGraphItem::MoveTo;
-    item.X1 = 1, item.Y1 = 9;
-    items.Append(item, 10);
-    item.ItemKind = TGraphItem::DrawTo;
-    item.Color = clBlue;
-    item.X1 = 8;
+    TDisplayList items = StartedAt(1, 9);
+    TGraphItem item = BlueDrawTo(8, 9);
     items.Append(item, 10);
     item.ItemKind = TGraphItem::Rectangle;
     item.Color = item.FillColor = clRed;
@@ -319,12 +336,8 @@ TEST(ItemReplayTest, ARunOfDrawTosMapsEachItemOnItsLayerAndLeavesOutHiddenClasse
     TLayerTransforms transforms;
     transforms.Calc(1, {2, 2, 12, 12, 16, 16}, Range(0, 10), Range(0, 10));
     transforms.Calc(2, {2, 2, 12, 12, 16, 16}, Range(0, 20), Range(0, 10));
-    TDisplayList items;
-    TGraphItem item;
-    item.ItemKind = TGraphItem::MoveTo;
-    item.X1 = 1, item.Y1 = 5;
-    items.Append(item, 10);
-    item.ItemKind = TGraphItem::DrawTo;
+    TDisplayList items = StartedAt(1, 5);
+    TGraphItem item = BlueDrawTo(2, 5);
     struct {
         double X;
         int Layer;
@@ -339,11 +352,7 @@ TEST(ItemReplayTest, ARunOfDrawTosMapsEachItemOnItsLayerAndLeavesOutHiddenClasse
     classes[7] = false;
     TItemReplay replay(transforms, {2, 2});
     replay.ClassVisible = &classes;
-    std::vector<std::vector<TPoint>> polylines;
-    replay.OnPolylineDrawn = [&](std::span<const TPoint> points) { polylines.emplace_back(points.begin(), points.end()); };
-    TBitmap bitmap(11, 11);
-    replay.Replay(bitmap.Canvas(), items);
-    EXPECT_EQ(polylines, (std::vector<std::vector<TPoint>>{{{1, 5}, {2, 5}, {2, 5}, {5, 5}, {6, 5}}}));
+    EXPECT_EQ(ToldPolylines(replay, items), (std::vector<std::vector<TPoint>>{{{1, 5}, {2, 5}, {2, 5}, {5, 5}, {6, 5}}}));
 }
 
 } // namespace
