@@ -6,7 +6,11 @@
 // one full paint) at slice widths 1 and 50, the error chart's redraw, the
 // error chart's crosshair move, the calculated-area display's repaint, and the
 // main window's scrollbar moved to the neighbouring width and back, with every
-// control of the window drawing at the ratio.
+// control of the window drawing at the ratio. Last, for reference and held to
+// no limit, the least any redraw of the sum chart writes: every pixel of its
+// data area once, with the canvas's fill. At 100 % that stays in the
+// processor's second-level cache and at twice the size it does not, so its
+// ratio is what memory alone costs, often well above 4.5.
 //
 // usage: scale_bench [--rounds N] [--iterations N] [google benchmark options]
 //   --iterations N  runs each case N times instead of timing it for a while, so
@@ -17,6 +21,7 @@
 #include "app/mainfrm.h"
 #include "app/sumplot.h"
 #include "bench/rounds.h"
+#include "platform/bitmap.h"
 #include "platform/scaledcontrol.h"
 #include "tools/support/shownchart.h"
 #include "widgets/dotmatrix.h"
@@ -44,10 +49,15 @@ struct TScene {
     TDotMatrix* display = new TDotMatrix(&displayHolder);
     TFrmAbout about;
     TForm1 form{&about};
+    TBitmap dataArea;
 
     explicit TScene(double ratio) : sum(ratio), error(ratio)
     {
         SetUpSumChart(*sum.chart);
+        const TGraphPane& chart = *sum.chart;
+        dataArea.SetSize(int(ratio * (chart.DataRight() - chart.MarginLeft() + 1)),
+                         int(ratio * (chart.DataBottom() - chart.MarginTop() + 1)));
+        dataArea.Canvas().Brush() = TBrush{clWhite, bsSolid};
         SetUpErrorChart(*error.chart);
         DrawSumPlot(*sum.chart, Polynomial, 50);
         DrawErrorPlot(*error.chart, *sum.chart, Polynomial, 50);
@@ -110,9 +120,21 @@ void WindowPair(benchmark::State& state, TScene& scene)
     }
 }
 
+void DataAreaFill(benchmark::State& state, TScene& scene)
+{
+    const TRect whole{0, 0, scene.dataArea.Width(), scene.dataArea.Height()};
+    for (auto _ : state) {
+        scene.dataArea.Canvas().FillRect(whole);
+        benchmark::DoNotOptimize(scene.dataArea.Image().constBits());
+    }
+}
+
+constexpr const char* Reference = "data_area_fill";
+
 constexpr std::pair<const char*, TCase> Cases[] = {
     {"sum_chart_w1", SumChart1}, {"sum_chart_w50", SumChart50}, {"error_chart", ErrorChart},
-    {"crosshair", CrossHair},    {"area_display", AreaDisplay}, {"window_pair_w50", WindowPair}};
+    {"crosshair", CrossHair},    {"area_display", AreaDisplay}, {"window_pair_w50", WindowPair},
+    {Reference, DataAreaFill}};
 
 std::string Name(const char* what, double ratio)
 {
@@ -128,8 +150,9 @@ void PrintRatios(const TRoundsReporter& reporter, int rounds)
         if (one.empty() || two.empty())
             continue; // left out by a filter
         const double ratio = MedianRatio(two, one);
+        const bool reference = std::strcmp(what, Reference) == 0;
         std::printf("%-18s %10.1f %10.1f %10.2f  %s\n", what, Median(one), Median(two), ratio,
-                    ratio <= Limit ? "yes" : "NO");
+                    reference ? "(memory alone)" : ratio <= Limit ? "yes" : "NO");
     }
 }
 
