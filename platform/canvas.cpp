@@ -83,11 +83,12 @@ void Normalize(int& left, int& top, int& right, int& bottom)
 
 } // namespace
 
-// The QFont and its metrics for a canvas font.
+// The QFont and its line height for a canvas font: asking the font for its
+// height reaches into its engine, which a text drawn now and then finds cold.
 struct TCanvas::FontCache {
     TFont key;
     QFont font;
-    QFontMetrics metrics{font};
+    int height = 0;
     std::shared_ptr<TFontTextMasks> masks;
 };
 
@@ -844,7 +845,7 @@ const TCanvas::FontCache& TCanvas::CurrentFont() const
     TFont device = font_;
     device.Height = scale_.FontHeight(font_.Height);
     entry.font = ToQFont(device);
-    entry.metrics = QFontMetrics(entry.font);
+    entry.height = QFontMetrics(entry.font).height();
     entry.masks = TextMasksOf(entry.font.key());
     return entry;
 }
@@ -867,7 +868,7 @@ void TCanvas::DrawText(int x, int y, const QString& text, const TRect* clip)
     const TTextMask& mask = font.masks->For(font.font, text);
     // A text wholly off the image draws nothing; what is drawn lies near the
     // image, so adding widths to its coordinates cannot overflow.
-    const int64_t reach = int64_t(mask.Advance) + 2 * int64_t(font.metrics.height()) + 2;
+    const int64_t reach = int64_t(mask.Advance) + 2 * int64_t(font.height) + 2;
     if (int64_t(x) + reach < 0 || int64_t(x) - reach > image_->width() || int64_t(y) + reach < 0
         || int64_t(y) - reach > image_->height()) {
         penPos_ = {int(std::clamp<int64_t>(int64_t(x) + mask.Advance, INT_MIN, INT_MAX)), y};
@@ -886,7 +887,7 @@ void TCanvas::DrawText(int x, int y, const QString& text, const TRect* clip)
     };
     if (brush_.Style == bsSolid) {
         const uint32_t background = ColorToQRgb(brush_.Color);
-        for (int row = 0; row < font.metrics.height(); ++row)
+        for (int row = 0; row < font.height; ++row)
             span(x, x + mask.Advance, y + row, background);
     }
     const uint32_t rgb = ColorToQRgb(font_.Color);
@@ -903,7 +904,7 @@ int TCanvas::TextWidth(const QString& text) const
 
 int TCanvas::TextHeight(const QString&) const
 {
-    return CurrentFont().metrics.height();
+    return CurrentFont().height;
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& source)
