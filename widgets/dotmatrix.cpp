@@ -1,6 +1,7 @@
 #include "widgets/dotmatrix.h"
 
 #include "platform/accessibletext.h"
+#include "platform/color.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/win1252.h"
@@ -430,8 +431,11 @@ void TDotMatrix::Paint()
     const TKeptPixels* ground = ordered && painted_.Ordered && painted_.Ground == key && painted_.Scale == scale
         ? KeptGround(key)
         : nullptr;
+    // Over the last paint, the frame stays as it was unless something drawn
+    // anew reaches its lines or its colours changed.
+    bool frameCovered = true;
     if (ground) {
-        RedrawChanged(canvas, *ground);
+        frameCovered = RedrawChanged(canvas, *ground) || painted_.FrameColors != FrameColors();
     } else {
         PaintGround(canvas, layout);
         dots_.clear();
@@ -444,10 +448,12 @@ void TDotMatrix::Paint()
         canvas.FillRects(dots_);
     }
     textWidthPx_ = columns * Pitch() + 1;
-    DrawFrame(canvas);
+    if (frameCovered)
+        DrawFrame(canvas);
     painted_.Ground = key;
     painted_.Scale = scale;
     painted_.DotColor = colorDotOn_;
+    painted_.FrameColors = FrameColors();
     painted_.Font = font_;
     painted_.Proportional = proportional_;
     painted_.Ordered = ordered;
@@ -528,21 +534,32 @@ const TKeptPixels* TDotMatrix::KeptGround(const std::array<int, 14>& key) const
 // overlap. So a character or blank column found again at the same place, the
 // same and in the same colour, is left as it is; the last paint's others are
 // put back to the ground, and then this paint's others are filled.
-void TDotMatrix::RedrawChanged(TCanvas& canvas, const TKeptPixels& ground)
+bool TDotMatrix::RedrawChanged(TCanvas& canvas, const TKeptPixels& ground)
 {
     QImage& picture = *canvas.Image();
+    const TRect inside = InsideFrameLines();
+    bool reachesFrame = false;
+    auto note = [&](const TRect& r) {
+        reachesFrame = reachesFrame
+            || (r.Left < r.Right && r.Top < r.Bottom
+                && (r.Left < inside.Left || r.Top < inside.Top || r.Right > inside.Right || r.Bottom > inside.Bottom));
+    };
+    auto restore = [&](const TRect& r) {
+        note(r);
+        ground.RestoreArea(picture, r);
+    };
     std::vector<TRect>& fill = dots_;
     fill.clear();
     size_t old = 0, now = 0;
     const std::vector<TRect>& before = painted_.Background;
     while (old < before.size() || now < background_.size()) {
         if (now == background_.size() || (old < before.size() && before[old].Left < background_[now].Left)) {
-            ground.RestoreArea(picture, before[old++]);
+            restore(before[old++]);
         } else if (old == before.size() || background_[now].Left < before[old].Left) {
             fill.push_back(background_[now++]);
         } else {
             if (!(before[old] == background_[now])) {
-                ground.RestoreArea(picture, before[old]);
+                restore(before[old]);
                 fill.push_back(background_[now]);
             }
             ++old, ++now;
@@ -558,13 +575,13 @@ void TDotMatrix::RedrawChanged(TCanvas& canvas, const TKeptPixels& ground)
     const std::vector<TCell>& cellsBefore = painted_.Cells;
     while (old < cellsBefore.size() || now < cells_.size()) {
         if (now == cells_.size() || (old < cellsBefore.size() && cellsBefore[old].X < cells_[now].X)) {
-            ground.RestoreArea(picture, cellsBefore[old++].Bounds);
+            restore(cellsBefore[old++].Bounds);
         } else if (old == cellsBefore.size() || cells_[now].X < cellsBefore[old].X) {
             AddDots(cells_[now++], grid, fill);
         } else {
             const TCell &a = cellsBefore[old], &b = cells_[now];
             if (!sameDots || a.Code != b.Code || a.Y != b.Y) {
-                ground.RestoreArea(picture, a.Bounds);
+                restore(a.Bounds);
                 AddDots(b, grid, fill);
             }
             ++old, ++now;
@@ -574,6 +591,23 @@ void TDotMatrix::RedrawChanged(TCanvas& canvas, const TKeptPixels& ground)
     canvas.FillRects(std::span<const TRect>(fill.data(), columns));
     canvas.Brush().Color = colorDotOn_;
     canvas.FillRects(std::span<const TRect>(fill.data() + columns, fill.size() - columns));
+    for (const TRect& r : fill)
+        note(r);
+    return reachesFrame;
+}
+
+std::array<QRgb, 3> TDotMatrix::FrameColors() const
+{
+    return {ColorToQRgb(FrameDarkColor()), ColorToQRgb(frame_.Shadow), ColorToQRgb(frame_.Highlight)};
+}
+
+// Every frame line lies on the two outermost pixels of the layout on each
+// side; a line a device dot thick may reach one dot further in.
+TRect TDotMatrix::InsideFrameLines() const
+{
+    const TPixelScale& scale = PixelScale();
+    const int d = scale.Dot();
+    return {scale.Px(2) + d, scale.Px(2) + d, scale.Px(width() - 2) - d, scale.Px(height() - 2) - d};
 }
 
 void TDotMatrix::PixelScaleChanged()

@@ -10,6 +10,7 @@
 #include "widgets/keptpixels.h"
 
 #include <QWidget>
+#include <QtGui/qrgb.h>
 #include <array>
 #include <memory>
 #include <vector>
@@ -185,8 +186,13 @@ private:
     // The blank columns and characters of the text starting at (x0, y0).
     bool CollectCells(int x0, int y0);
     void AddDots(const TCell& cell, const TDotGrid& grid, std::vector<TRect>& dots) const;
-    // Draws over the last paint only what differs from it.
-    void RedrawChanged(TCanvas& canvas, const TKeptPixels& ground);
+    // Draws over the last paint only what differs from it; true when any of
+    // that reaches the frame's lines.
+    bool RedrawChanged(TCanvas& canvas, const TKeptPixels& ground);
+    // The frame's colours as drawn now (a system colour follows the palette).
+    std::array<QRgb, 3> FrameColors() const;
+    // The inside that no frame line reaches, in device pixels.
+    TRect InsideFrameLines() const;
     // The dot columns a text takes, its gaps between characters included.
     int TextColumns(const QString& text) const;
     int FrameInset() const;
@@ -236,6 +242,7 @@ private:
         std::array<int, 14> Ground{};
         TPixelScale Scale;
         TColor DotColor = 0;
+        std::array<QRgb, 3> FrameColors{};
         TFont Font;
         bool Proportional = false;
         bool Ordered = false;
