@@ -6,7 +6,9 @@
 // in one full paint), the lower bound, the chart drawing the neighbouring width
 // and this one, and the main window's scrollbar moved to the neighbour and
 // back; the medians and the ratios (chart / lower bound, window / chart over
-// the same pair of changes) are printed. Only the ratios are worth comparing
+// the same pair of changes) are printed. The pair is drawn by a chart of the
+// size the window's chart has (its page's, which the style decides), so that
+// the window's own work is all that the last ratio adds. Only the ratios are worth comparing
 // between runs: the machines are shared and absolute times move.
 //
 // usage: limit_bench [--verify] [--rounds N] [--iterations N] [google benchmark options]
@@ -53,6 +55,7 @@ struct TScenes {
     TLowerBound bound;
     TFrmAbout about;
     TForm1 form{&about};
+    TShownChart windowSized;
 
     TScenes() : bound((SetUpSumChart(*shown.chart), DrawSumPlot(*shown.chart, Polynomial, 1), SceneOf(*shown.chart)))
     {
@@ -62,6 +65,8 @@ struct TScenes {
         // scrollbar moves its crosshair too.
         form.PageControl1->setCurrentIndex(1);
         form.PageControl1->setCurrentIndex(0);
+        windowSized.chart->SetBounds(0, 0, form.RC1->width(), form.RC1->height());
+        SetUpSumChart(*windowSized.chart);
     }
 };
 
@@ -88,12 +93,12 @@ int Neighbour(int width)
 }
 
 // The chart alone, drawing the neighbour's sum and then this width's, as the
-// window does on a change there and back.
+// window does on a change there and back, at the window chart's size.
 void ChartPair(benchmark::State& state, int width)
 {
     for (auto _ : state) {
-        DrawSumPlot(*scenes->shown.chart, Polynomial, Neighbour(width));
-        DrawSumPlot(*scenes->shown.chart, Polynomial, width);
+        DrawSumPlot(*scenes->windowSized.chart, Polynomial, Neighbour(width));
+        DrawSumPlot(*scenes->windowSized.chart, Polynomial, width);
     }
 }
 
