@@ -9,6 +9,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdlib>
 #include <vector>
@@ -504,6 +505,16 @@ bool TDotMatrix::CollectCells(int x0, int y0)
     return ordered;
 }
 
+uint32_t TDotMatrix::ShownDots(const TCell& cell, int row) const
+{
+    if (cell.Bounds.Left >= cell.Bounds.Right)
+        return 0;
+    const TGlyphColumns glyph = GlyphColumns(cell.Code);
+    const uint32_t bits = dotFont_->Rows[cell.Code][size_t(row)] >> glyph.First;
+    const int columns = glyph.Last - glyph.First + 1;
+    return columns >= 32 ? bits : bits & ((uint32_t(1) << columns) - 1);
+}
+
 void TDotMatrix::AddDots(const TCell& cell, const TDotGrid& grid, std::vector<TRect>& dots) const
 {
     const int p = grid.Pitch, dot = grid.Dot;
@@ -580,9 +591,28 @@ bool TDotMatrix::RedrawChanged(TCanvas& canvas, const TKeptPixels& ground)
             AddDots(cells_[now++], grid, fill);
         } else {
             const TCell &a = cellsBefore[old], &b = cells_[now];
-            if (!sameDots || a.Code != b.Code || a.Y != b.Y) {
+            if (!sameDots || a.Y != b.Y) {
                 restore(a.Bounds);
                 AddDots(b, grid, fill);
+            } else if (a.Code != b.Code) {
+                // Another character in the same place: only the dots that go
+                // out are put back, a run of them in one piece (between two
+                // of a character's dots lies the ground), and the dots that
+                // come in are filled. The rows between dots are not touched.
+                for (int row = 0; row < dotFont_->CellHeight; ++row) {
+                    const uint32_t was = ShownDots(a, row), is = ShownDots(b, row);
+                    const int dy = a.Y + row * grid.Pitch;
+                    for (uint32_t out = was & ~is; out;) {
+                        const int first = std::countr_zero(out), run = std::countr_one(out >> first);
+                        restore({a.X + first * grid.Pitch, dy, a.X + (first + run - 1) * grid.Pitch + grid.Dot,
+                                  dy + grid.Dot});
+                        out &= ~uint32_t((uint64_t(1) << (first + run)) - 1);
+                    }
+                    for (uint32_t in = is & ~was; in; in &= in - 1) {
+                        const int dx = a.X + std::countr_zero(in) * grid.Pitch;
+                        fill.push_back({dx, dy, dx + grid.Dot, dy + grid.Dot});
+                    }
+                }
             }
             ++old, ++now;
         }

@@ -186,6 +186,8 @@ private:
     // The blank columns and characters of the text starting at (x0, y0).
     bool CollectCells(int x0, int y0);
     void AddDots(const TCell& cell, const TDotGrid& grid, std::vector<TRect>& dots) const;
+    // The dots AddDots draws in one row of a character: bit k is its k-th column.
+    uint32_t ShownDots(const TCell& cell, int row) const;
     // Draws over the last paint only what differs from it; true when any of
     // that reaches the frame's lines.
     bool RedrawChanged(TCanvas& canvas, const TKeptPixels& ground);
