@@ -505,14 +505,14 @@ bool TDotMatrix::CollectCells(int x0, int y0)
     return ordered;
 }
 
-uint32_t TDotMatrix::ShownDots(const TCell& cell, int row) const
+TDotMatrix::TShownDots TDotMatrix::ShownDots(const TCell& cell) const
 {
-    if (cell.Bounds.Left >= cell.Bounds.Right)
-        return 0;
     const TGlyphColumns glyph = GlyphColumns(cell.Code);
-    const uint32_t bits = dotFont_->Rows[cell.Code][size_t(row)] >> glyph.First;
     const int columns = glyph.Last - glyph.First + 1;
-    return columns >= 32 ? bits : bits & ((uint32_t(1) << columns) - 1);
+    const uint32_t mask = cell.Bounds.Left >= cell.Bounds.Right ? 0
+        : columns >= 32                                        ? ~uint32_t(0)
+                                                               : (uint32_t(1) << columns) - 1;
+    return {&dotFont_->Rows[cell.Code], glyph.First, mask};
 }
 
 void TDotMatrix::AddDots(const TCell& cell, const TDotGrid& grid, std::vector<TRect>& dots) const
@@ -599,8 +599,9 @@ bool TDotMatrix::RedrawChanged(TCanvas& canvas, const TKeptPixels& ground)
                 // out are put back, a run of them in one piece (between two
                 // of a character's dots lies the ground), and the dots that
                 // come in are filled. The rows between dots are not touched.
+                const TShownDots oldDots = ShownDots(a), newDots = ShownDots(b);
                 for (int row = 0; row < dotFont_->CellHeight; ++row) {
-                    const uint32_t was = ShownDots(a, row), is = ShownDots(b, row);
+                    const uint32_t was = oldDots.Row(row), is = newDots.Row(row);
                     const int dy = a.Y + row * grid.Pitch;
                     for (uint32_t out = was & ~is; out;) {
                         const int first = std::countr_zero(out), run = std::countr_one(out >> first);

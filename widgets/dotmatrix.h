@@ -186,8 +186,14 @@ private:
     // The blank columns and characters of the text starting at (x0, y0).
     bool CollectCells(int x0, int y0);
     void AddDots(const TCell& cell, const TDotGrid& grid, std::vector<TRect>& dots) const;
-    // The dots AddDots draws in one row of a character: bit k is its k-th column.
-    uint32_t ShownDots(const TCell& cell, int row) const;
+    // The dots AddDots draws in the rows of a character: bit k of a row is its k-th column.
+    struct TShownDots {
+        const std::array<uint32_t, 32>* Rows;
+        int First;
+        uint32_t Mask;
+        uint32_t Row(int row) const { return ((*Rows)[size_t(row)] >> First) & Mask; }
+    };
+    TShownDots ShownDots(const TCell& cell) const;
     // Draws over the last paint only what differs from it; true when any of
     // that reaches the frame's lines.
     bool RedrawChanged(TCanvas& canvas, const TKeptPixels& ground);
