@@ -178,8 +178,9 @@ TEST_F(DotMatrixTest, BlockModesShowTheUnlitDots)
 // nothing, in every frame, block mode, dot spacing, placement and ratio. The
 // history has texts with more characters followed by fewer, characters that
 // change in place, glyphs reaching every edge of their cells, moves by whole
-// and part dots (also down), and a new colour of the lit dots, spacing and
-// font under the same text.
+// and part dots (also down), a new colour of the lit dots, spacing and font
+// under the same text, and a character replaced in place right beside the
+// frame's lines (at 1.5 they reach a device dot further in).
 TEST(DotMatrixHistoryTest, APictureIsTheSameHoweverTheDisplayCameToItsText)
 {
     const TFont builtIn{"default", 11, 0, clWindowText}, mono{"Liberation Mono", 9, 0, clBlack};
@@ -199,6 +200,7 @@ TEST(DotMatrixHistoryTest, APictureIsTheSameHoweverTheDisplayCameToItsText)
         {"8.3337", 6, clYellow}, {"8.3", 7, clYellow},    {"8.31", 7, clYellow, false},
         {"8.31", 7, clYellow, false, &mono}, {"8.34", 7, clYellow, false, &mono}, {"8.35", 7, clYellow, true, &mono},
         {"8.35", 7, clYellow},   {"8.35", 7, clYellow, true, nullptr, 5}, {"8.36", 7, clYellow, true, nullptr, 5},
+        {"1", 2, clYellow},      {"0", 2, clYellow},
     };
     // A change of proportional spacing comes with a new text: it does not
     // centre the text again by itself.
