@@ -313,11 +313,11 @@ private:
                                  .Y2 = y2,
                                  .Color = dataColor_,
                                  .FillColor = shape ? fillColor_ : TGraphItem{}.FillColor,
-                                 .PenStyle = penStyle_,
                                  .LineWidth = lineWidth_,
+                                 .Layer = DataLayer,
+                                 .PenStyle = penStyle_,
                                  .ItemClass = classDefault_,
                                  .ItemKind = kind,
-                                 .Layer = DataLayer,
                                  .NoFill = shape && NoFill},
                       allocSize_);
     }

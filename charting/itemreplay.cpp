@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 void TItemReplay::Replay(TCanvas& canvas, const TDisplayList& items, int bandRows, const TBandDrawing& beforeBand) const
 {
@@ -42,6 +44,21 @@ bool TItemReplay::WorthBands(const TDisplayList& items)
     return boxesAndLines >= ManyBoxesAndLines;
 }
 
+namespace {
+
+// Whether two items differ in their points alone: all from the colour to the
+// last field (which leave no gap between them) the same.
+bool SameButThePoint(const TGraphItem& a, const TGraphItem& b)
+{
+    constexpr size_t from = offsetof(TGraphItem, Color), to = offsetof(TGraphItem, NoFill) + sizeof(bool);
+    static_assert(to - from
+                  == 2 * sizeof(TColor) + 2 * sizeof(int32_t) + sizeof(TPenStyle) + 2 * sizeof(uint8_t) + sizeof(bool));
+    return std::memcmp(reinterpret_cast<const char*>(&a) + from, reinterpret_cast<const char*>(&b) + from, to - from)
+        == 0;
+}
+
+} // namespace
+
 void TItemReplay::ReplayAll(TCanvas& canvas, const TDisplayList& items, TPoint origin, bool tell) const
 {
     // Only the items draw on the canvas until the replay ends.
@@ -61,6 +78,25 @@ void TItemReplay::ReplayAll(TCanvas& canvas, const TDisplayList& items, TPoint o
         currentColor = canvas.Pen().Color = color;
         currentStyle = canvas.Pen().Style = style;
     };
+    // The mapping of the last item's layer, taken again only when the layer
+    // changes: what it decides per axis is then decided once, not per point.
+    // A hook told of a polyline may change the ranges: then each item takes it anew.
+    const bool hooked = tell && OnPolylineDrawn;
+    int mappedLayer = items.Count() > 0 ? items.begin()->Layer : 1;
+    TLayerTransforms::TMapping mapping = transforms_.Mapping(mappedLayer);
+    auto mapped = [&](double x, double y) {
+        TPoint p;
+        if (!mapping.FastClampedLess(x, y, ChartPixelLimit, origin, p))
+            p = Shifted(Clamped(mapping(x, y)), origin);
+        return p;
+    };
+    auto toCanvas = [&](int layer, double x, double y) {
+        if (layer != mappedLayer || hooked) {
+            mapping = transforms_.Mapping(layer);
+            mappedLayer = layer;
+        }
+        return mapped(x, y);
+    };
 
     const TGraphItem* const end = items.end();
     for (const TGraphItem* at = items.begin(); at != end; ++at) {
@@ -74,38 +110,34 @@ void TItemReplay::ReplayAll(TCanvas& canvas, const TDisplayList& items, TPoint o
         switch (item.ItemKind) {
         case TGraphItem::MoveTo:
             position = polyline.Flush(position);
-            position = ToCanvas(item.Layer, item.X1, item.Y1, origin);
+            position = toCanvas(item.Layer, item.X1, item.Y1);
             canvas.MoveTo(position.X, position.Y);
             break;
         case TGraphItem::DrawTo: {
-            const TPoint p = ToCanvas(item.Layer, item.X1, item.Y1, origin);
+            const TPoint p = toCanvas(item.Layer, item.X1, item.Y1);
             if (item.Color != currentColor || item.PenStyle != currentStyle) {
                 position = polyline.Flush(position);
                 usePen(item.Color, item.PenStyle);
             }
             polyline.Add(p, position);
             position = p;
-            // The rest of a run with the same pen on the same layer, in a loop of
-            // its own: the layer's mapping is taken once, and an item of the same
-            // class is shown as this one is.
-            const TLayerTransforms::TMapping mapping = transforms_.Mapping(item.Layer);
-            const int layer = item.Layer;
-            const uint8_t itemClass = item.ItemClass;
-            while (at + 1 != end && at[1].ItemKind == TGraphItem::DrawTo && at[1].Layer == layer
-                   && at[1].Color == currentColor && at[1].PenStyle == currentStyle
-                   && at[1].LineWidth == currentWidth && (at[1].ItemClass == itemClass || Shown(at[1]))) {
+            // The rest of a run in a loop of its own: the items that differ
+            // from this one in nothing but their point (the same pen and brush,
+            // layer and class, and so shown as this one is).
+            polyline.ExtendWhile([&](TPoint& next) {
+                if (at + 1 == end || !SameButThePoint(at[1], item))
+                    return false;
                 ++at;
-                const TPoint next = Shifted(Clamped(mapping(at->X1, at->Y1)), origin);
-                polyline.Extend(next);
-                position = next;
-            }
+                next = position = mapped(at->X1, at->Y1);
+                return true;
+            });
             break;
         }
         case TGraphItem::Line: {
             position = polyline.Flush(position);
             usePen(item.Color, item.PenStyle);
-            const TPoint from = ToCanvas(item.Layer, item.X1, item.Y1, origin);
-            const TPoint to = ToCanvas(item.Layer, item.X2, item.Y2, origin);
+            const TPoint from = toCanvas(item.Layer, item.X1, item.Y1);
+            const TPoint to = toCanvas(item.Layer, item.X2, item.Y2);
             if (from == to) {
                 canvas.SetDot(from.X, from.Y, item.Color);
             } else {
@@ -120,10 +152,10 @@ void TItemReplay::ReplayAll(TCanvas& canvas, const TDisplayList& items, TPoint o
             usePen(item.Color, item.PenStyle);
             canvas.Brush() = TBrush{item.FillColor, item.NoFill ? bsClear : bsSolid};
             const bool ellipse = item.ItemKind == TGraphItem::Ellipse;
-            const TPoint a = ellipse ? ToCanvas(item.Layer, item.X1 - item.X2, item.Y1 + item.Y2, origin)
-                                     : ToCanvas(item.Layer, item.X1, item.Y1, origin);
-            const TPoint b = ellipse ? ToCanvas(item.Layer, item.X1 + item.X2, item.Y1 - item.Y2, origin)
-                                     : ToCanvas(item.Layer, item.X2, item.Y2, origin);
+            const TPoint a = ellipse ? toCanvas(item.Layer, item.X1 - item.X2, item.Y1 + item.Y2)
+                                     : toCanvas(item.Layer, item.X1, item.Y1);
+            const TPoint b = ellipse ? toCanvas(item.Layer, item.X1 + item.X2, item.Y1 - item.Y2)
+                                     : toCanvas(item.Layer, item.X2, item.Y2);
             if (a == b) {
                 canvas.SetDot(a.X, a.Y, item.Color);
                 break;

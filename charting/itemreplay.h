@@ -42,16 +42,12 @@ public:
     static bool WorthBands(const TDisplayList& items);
 
 private:
-    // Inline, as the mapping is: every point of every item goes through both.
+    // Inline, as the mapping is: every item goes through it.
     bool Shown(const TGraphItem& item) const
     {
         if (ClassVisible && !(*ClassVisible)[item.ItemClass])
             return false;
         return !LayerVisible || (*LayerVisible)[size_t(TLayerTransforms::ClampedLayer(item.Layer) - 1)];
-    }
-    TPoint ToCanvas(int layer, double x, double y, TPoint origin) const
-    {
-        return Shifted(Clamped(transforms_.WorldToPixel(layer, x, y)), origin);
     }
     static TPoint Shifted(TPoint p, TPoint origin) { return {p.X - origin.X, p.Y - origin.Y}; }
     void ReplayAll(TCanvas& canvas, const TDisplayList& items, TPoint origin, bool tell) const;

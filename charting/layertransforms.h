@@ -122,25 +122,52 @@ private:
 class TLayerTransforms::TMapping {
 public:
     explicit TMapping(const Layer& layer)
-        : layer_(layer), xFactor_(layer.X.FactorD), xOffset_(layer.X.OffsetD), yFactor_(layer.Y.FactorD),
-          yOffset_(layer.Y.OffsetD), xFast_(layer.X.FastRounding()), yFast_(layer.Y.FastRounding())
+        : layer_(&layer), factor_{layer.X.FactorD, layer.Y.FactorD}, offset_{layer.X.OffsetD, layer.Y.OffsetD},
+          // An axis that may not take the fast path gets a limit no product is below.
+          fastLimit_{layer.X.FastRounding() ? Axis::FastLimit : 0.0, layer.Y.FastRounding() ? Axis::FastLimit : 0.0}
     {
     }
 
     TPoint operator()(double X, double Y) const
     {
         TPoint p;
-        if (!(xFast_ && Axis::FastRounded(xFactor_ * X, xOffset_, p.X)))
-            p.X = RoundPixel(layer_.X.Pixel(X));
-        if (!(yFast_ && Axis::FastRounded(yFactor_ * Y, yOffset_, p.Y)))
-            p.Y = RoundPixel(layer_.Y.Pixel(Y));
+        if (!(fastLimit_[0] != 0 && Axis::FastRounded(factor_[0] * X, offset_[0], p.X)))
+            p.X = RoundPixel(layer_->X.Pixel(X));
+        if (!(fastLimit_[1] != 0 && Axis::FastRounded(factor_[1] * Y, offset_[1], p.Y)))
+            p.Y = RoundPixel(layer_->Y.Pixel(Y));
         return p;
     }
 
+    // Both axes at once, as Axis::FastRounded takes each (a dense curve maps
+    // a point per item): the pixel clamped to -limit .. limit, less `origin`.
+    // False, and `p` left as it was, where either axis needs operator().
+    bool FastClampedLess(double X, double Y, double limit, TPoint origin, TPoint& p) const
+    {
+        using Mask = int64_t __attribute__((vector_size(16)));
+        using Ints = int32_t __attribute__((vector_size(8)));
+        constexpr Mask magnitude = {INT64_MAX, INT64_MAX};
+        constexpr Pair shift = {6755399441055744.0, 6755399441055744.0};
+        constexpr Pair nearHalf = {0.5 - 1e-6, 0.5 - 1e-6};
+        auto abs = [&](Pair v) { return Pair(Mask(v) & magnitude); };
+        const Pair product = Pair{X, Y} * factor_;
+        const Pair exact = product + offset_;
+        const Pair nearest = (exact + shift) - shift;
+        const Mask fast = (abs(product) < fastLimit_) & (abs(exact - nearest) < nearHalf);
+        if (!(fast[0] & fast[1]))
+            return false;
+        const Pair low = {-limit, -limit}, high = {limit, limit};
+        Pair clamped = nearest < low ? low : nearest;
+        clamped = clamped > high ? high : clamped;
+        const Ints pixel = __builtin_convertvector(clamped - Pair{double(origin.X), double(origin.Y)}, Ints);
+        p = {pixel[0], pixel[1]};
+        return true;
+    }
+
 private:
-    const Layer& layer_;
-    double xFactor_, xOffset_, yFactor_, yOffset_;
-    bool xFast_, yFast_;
+    using Pair = double __attribute__((vector_size(16)));
+
+    const Layer* layer_;
+    Pair factor_, offset_, fastLimit_;
 };
 
 inline TLayerTransforms::TMapping TLayerTransforms::Mapping(int layer) const

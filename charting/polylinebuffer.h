@@ -34,6 +34,25 @@ public:
             count_ = 1;
         }
     }
+    // Extend with every point that next(point) gives, until it gives none.
+    // The count stays in a register: through a member, each point's store
+    // would have to wait for the one before.
+    template <class Next>
+    void ExtendWhile(Next&& next)
+    {
+        int count = count_;
+        TPoint point;
+        while (next(point)) {
+            points_[size_t(count++)] = point;
+            if (count == Capacity) {
+                count_ = count;
+                Draw();
+                points_[0] = point;
+                count = 1;
+            }
+        }
+        count_ = count;
+    }
     // Before anything else is drawn: the buffered run goes out, and its end is
     // the new current position (`currentPosition` when nothing was buffered).
     TPoint Flush(TPoint currentPosition);

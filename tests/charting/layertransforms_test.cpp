@@ -116,14 +116,41 @@ TEST(LayerTransformsTest, AMappingTakenOnceMapsAsWorldToPixel)
     transforms.Calc(2, area, Range(0, 10), Range(1e-3, 1e3, true));
     transforms.Calc(3, area, Range(1e7, 1e7 + 1), Range(-1e9, -1e9 + 3));
     transforms.Calc(4, area, Range(0, 1), Range(0, 1));
-    const double values[] = {-1e30, -5, -1, 0, 1e-200, 0.3, 1, 2.5, 7, 999.5, 1e7 + 0.25, -1e9 + 1, 1e30,
-                             std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+    const double values[] = {-1e30, -100, -64.2, -5, -1, 0, 1e-200, 0.3, 1, 2.5, 7, 64.2, 100, 999.5, 1e7 + 0.25,
+                             -1e9 + 1, 1e30, std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity()};
+    const TPoint origin{37, -12};
+    int fast = 0;
     for (int layer = 1; layer <= 4; ++layer) {
         const TLayerTransforms::TMapping mapping = transforms.Mapping(layer);
         for (double x : values)
-            for (double y : values)
-                ASSERT_EQ(mapping(x, y), transforms.WorldToPixel(layer, x, y)) << "layer " << layer << ": " << x << ", " << y;
+            for (double y : values) {
+                const TPoint pixel = transforms.WorldToPixel(layer, x, y);
+                ASSERT_EQ(mapping(x, y), pixel) << "layer " << layer << ": " << x << ", " << y;
+                // Both axes at once, clamped and shifted as the replay places a point.
+                TPoint both{-7, -7};
+                if (mapping.FastClampedLess(x, y, ChartPixelLimit, origin, both)) {
+                    ++fast;
+                    const TPoint clamped = Clamped(pixel);
+                    ASSERT_EQ(both, (TPoint{clamped.X - origin.X, clamped.Y - origin.Y}))
+                        << "layer " << layer << ": " << x << ", " << y;
+                } else {
+                    ASSERT_EQ(both, (TPoint{-7, -7})) << "left as it was";
+                }
+            }
     }
+    // Layer 4 maps 0 .. 1 onto the area, y upwards: 100 lands beyond the clamp, -100 before it.
+    TPoint far;
+    ASSERT_TRUE(transforms.Mapping(4).FastClampedLess(100, -100, ChartPixelLimit, origin, far));
+    EXPECT_EQ(far, (TPoint{ChartPixelLimit - origin.X, ChartPixelLimit - origin.Y}));
+    ASSERT_TRUE(transforms.Mapping(4).FastClampedLess(-100, 100, ChartPixelLimit, origin, far));
+    EXPECT_EQ(far, (TPoint{-ChartPixelLimit - origin.X, -ChartPixelLimit - origin.Y}));
+    // Logarithmic axes and far offsets never take the fast path; plain values on plain axes do.
+    TPoint unused;
+    EXPECT_FALSE(transforms.Mapping(1).FastClampedLess(10, 5, ChartPixelLimit, origin, unused)) << "logarithmic x";
+    EXPECT_FALSE(transforms.Mapping(2).FastClampedLess(5, 10, ChartPixelLimit, origin, unused)) << "logarithmic y";
+    EXPECT_FALSE(transforms.Mapping(3).FastClampedLess(1e7, -1e9, ChartPixelLimit, origin, unused)) << "far offsets";
+    EXPECT_GT(fast, 40);
 }
 
 // A pixel is the extended-precision value rounded; narrowing it to a double
@@ -174,7 +201,7 @@ TEST(LayerTransformsTest, EveryPixelIsTheExactValueRounded)
         return double(seed >> 11) / double(1ULL << 53);
     };
     TLayerTransforms transforms;
-    int nearHalves = 0, decided = 0;
+    int nearHalves = 0, decided = 0, fast = 0;
     for (int round = 0; round < 2000; ++round) {
         const int left = int(next() * 200) - 50, right = left + 1 + int(next() * 2000);
         const double scale = std::pow(10.0, next() * 24 - 12);
@@ -200,10 +227,16 @@ TEST(LayerTransformsTest, EveryPixelIsTheExactValueRounded)
             ASSERT_EQ(pixel, (TPoint{int(expected.Pixel), int(expectedY.Pixel)}))
                 << "range " << low << " .. " << high << " onto " << left << " .. " << right << ", x " << x;
             ASSERT_EQ(mapping(x, x), pixel) << "a layer's mapping taken once";
+            TPoint both;
+            if (mapping.FastClampedLess(x, x, ChartPixelLimit, {left, -left}, both)) {
+                ++fast;
+                ASSERT_EQ(both, (TPoint{pixel.X - left, pixel.Y + left})) << "both axes at once, x " << x;
+            }
         }
     }
     EXPECT_GT(nearHalves, 10000);
     EXPECT_GT(decided, 95000) << "the sweep decides nearly every case";
+    EXPECT_GT(fast, decided / 4) << "the sweep takes the fast path often";
 }
 
 // A list that starts with a move to (x, y), for draw-tos to follow.
