@@ -8,9 +8,7 @@
 #include <vector>
 
 // One drawing command of a chart in world coordinates, with a copy of the
-// chart's drawing state at the time it was appended. The small fields come
-// last, widest first, so that they leave no gaps: a dense curve writes and
-// reads an item per point, and 56 bytes are an eighth less than 64.
+// chart's drawing state at the time it was appended.
 struct TGraphItem {
     enum Kind : uint8_t { Line = 2, DrawTo = 3, Rectangle = 4, MoveTo = 8, Ellipse = 9 };
 
@@ -18,14 +16,13 @@ struct TGraphItem {
     double X2 = 0, Y2 = 0; // second end or corner; the half-axes of an ellipse
     TColor Color = clBlack;
     TColor FillColor = clSilver;
-    int32_t LineWidth = 1;
-    int32_t Layer = 1;
     TPenStyle PenStyle = psSolid;
+    int32_t LineWidth = 1;
     uint8_t ItemClass = 0;
     Kind ItemKind = MoveTo;
+    int32_t Layer = 1;
     bool NoFill = false;
 };
-static_assert(sizeof(TGraphItem) == 56);
 
 // The items of a chart. Charts that share data hold the same store, so every
 // chart of a group sees one list and one item count.

@@ -313,11 +313,11 @@ private:
                                  .Y2 = y2,
                                  .Color = dataColor_,
                                  .FillColor = shape ? fillColor_ : TGraphItem{}.FillColor,
-                                 .LineWidth = lineWidth_,
-                                 .Layer = DataLayer,
                                  .PenStyle = penStyle_,
+                                 .LineWidth = lineWidth_,
                                  .ItemClass = classDefault_,
                                  .ItemKind = kind,
+                                 .Layer = DataLayer,
                                  .NoFill = shape && NoFill},
                       allocSize_);
     }

@@ -5,8 +5,6 @@
 
 #include <QImage>
 #include <algorithm>
-#include <cstddef>
-#include <cstring>
 
 void TItemReplay::Replay(TCanvas& canvas, const TDisplayList& items, int bandRows, const TBandDrawing& beforeBand) const
 {
@@ -46,15 +44,11 @@ bool TItemReplay::WorthBands(const TDisplayList& items)
 
 namespace {
 
-// Whether two items differ in their points alone: all from the colour to the
-// last field (which leave no gap between them) the same.
+// Whether two items differ in their points alone.
 bool SameButThePoint(const TGraphItem& a, const TGraphItem& b)
 {
-    constexpr size_t from = offsetof(TGraphItem, Color), to = offsetof(TGraphItem, NoFill) + sizeof(bool);
-    static_assert(to - from
-                  == 2 * sizeof(TColor) + 2 * sizeof(int32_t) + sizeof(TPenStyle) + 2 * sizeof(uint8_t) + sizeof(bool));
-    return std::memcmp(reinterpret_cast<const char*>(&a) + from, reinterpret_cast<const char*>(&b) + from, to - from)
-        == 0;
+    return a.Color == b.Color && a.FillColor == b.FillColor && a.LineWidth == b.LineWidth && a.Layer == b.Layer
+        && a.PenStyle == b.PenStyle && a.ItemClass == b.ItemClass && a.ItemKind == b.ItemKind && a.NoFill == b.NoFill;
 }
 
 } // namespace

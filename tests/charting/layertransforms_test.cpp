@@ -336,6 +336,26 @@ TEST(ItemReplayTest, ARunOfDrawTosSkipsHiddenItemsAndEndsAtAnotherWidth)
 
 // A hook told of a polyline may keep a copy of the picture: what the replay
 // draws afterwards does not show in that copy.
+// A run of draw-tos ends at a change of colour or pen style: each part is a
+// polyline of its own, drawn in its own pen.
+TEST(ItemReplayTest, ARunOfDrawTosEndsAtAnotherColourOrStyle)
+{
+    TLayerTransforms transforms;
+    transforms.Calc(1, {2, 2, 12, 12, 16, 16}, Range(0, 10), Range(0, 10));
+    TDisplayList items = StartedAt(1, 5);
+    TGraphItem item = BlueDrawTo(2, 5);
+    for (int x = 2; x <= 7; ++x) {
+        item.X1 = x;
+        item.Color = x == 4 || x == 5 ? clRed : clBlue;
+        item.PenStyle = x == 7 ? psDot : psSolid;
+        items.Append(item, 10);
+    }
+    TItemReplay replay(transforms, {2, 2});
+    EXPECT_EQ(ToldPolylines(replay, items),
+              (std::vector<std::vector<TPoint>>{
+                  {{1, 5}, {2, 5}, {3, 5}}, {{3, 5}, {4, 5}, {5, 5}}, {{5, 5}, {6, 5}}, {{6, 5}, {7, 5}}}));
+}
+
 TEST(ItemReplayTest, APictureCopiedWhenAPolylineIsToldKeepsItsPixels)
 {
     TLayerTransforms transforms;
