@@ -8,6 +8,7 @@ void TDisplayList::Clear()
     // the capacity the chart reports starts again from 0.
     store_->Items.clear();
     store_->Capacity = 0;
+    store_->DashesFollowSight = false;
 }
 
 void TDisplayList::Detach()

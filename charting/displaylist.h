@@ -24,6 +24,14 @@ struct TGraphItem {
     bool NoFill = false;
 };
 
+// Whether an item's dashes follow the part of its outline in sight (a thin
+// dashed ellipse): cut by the edge of what is drawn on, it draws otherwise.
+inline bool DashesFollowSight(const TGraphItem& item)
+{
+    return item.ItemKind == TGraphItem::Ellipse && item.LineWidth <= 1 && item.PenStyle != psSolid
+        && item.PenStyle != psClear && item.PenStyle != psInsideFrame;
+}
+
 // The items of a chart. Charts that share data hold the same store, so every
 // chart of a group sees one list and one item count.
 class TDisplayList {
@@ -45,8 +53,11 @@ public:
         Store& store = *store_;
         if (int(store.Items.size()) >= store.Capacity)
             store.Capacity += allocSize;
+        store.DashesFollowSight |= DashesFollowSight(item);
         store.Items.push_back(item);
     }
+    // Whether an item draws otherwise when cut (DashesFollowSight).
+    bool AnyDashesFollowSight() const { return store_->DashesFollowSight; }
     // Empties the list: no items, capacity 0.
     void Clear();
 
@@ -60,6 +71,7 @@ private:
     struct Store {
         std::vector<TGraphItem> Items;
         int Capacity = 0;
+        bool DashesFollowSight = false;
     };
     std::shared_ptr<Store> store_;
 };

@@ -336,6 +336,9 @@ private:
     void DrawGrid(TCanvas& canvas, int bandTop = 0);
     void ReplayItems(TCanvas& canvas, int bandRows, const TItemReplay::TBandDrawing& beforeBand);
     void DrawTextLabels(TCanvas& canvas);
+    bool TextLabelShown(const TTextLabel& label) const;
+    bool AnyTextLabelShown() const;
+    bool FrameKeptFromBackground(const TCanvas& canvas) const;
     void DrawTextLabel(TCanvas& canvas, const TTextLabel& label);
     bool AnyCrossHairOn() const;
     void CrossHairStep();

@@ -4,13 +4,25 @@
 #include <QStringList>
 #include <algorithm>
 
+bool TCustomGraphPane::TextLabelShown(const TTextLabel& label) const
+{
+    return label.Mode() != tlOff && label.Visible() && LayerVisible(label.Layer());
+}
+
+bool TCustomGraphPane::AnyTextLabelShown() const
+{
+    for (int index = 1; index <= TextLabelCount; ++index)
+        if (TextLabelShown(*TextLabel(index)))
+            return true;
+    return false;
+}
+
 void TCustomGraphPane::DrawTextLabels(TCanvas& canvas)
 {
     for (int index = TextLabelCount; index >= 1; --index) {
         const TTextLabel& label = *TextLabel(index);
-        if (label.Mode() == tlOff || !label.Visible() || !LayerVisible(label.Layer()))
-            continue;
-        DrawTextLabel(canvas, label);
+        if (TextLabelShown(label))
+            DrawTextLabel(canvas, label);
     }
 }
 

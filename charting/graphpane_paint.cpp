@@ -246,14 +246,39 @@ void TCustomGraphPane::DataStep(TCanvas& canvas)
         if (gridStyle_ != gsNone)
             DrawGrid(canvas);
     }
-    ReplayItems(canvas, bandRows, beneath);
+    // The frame's lines are one pixel of the layout wide, inside the data area.
+    const int d = canvas.Scale().Dot();
+    const bool frameKept = bandRows == 0 && FrameKeptFromBackground(canvas);
+    if (frameKept) {
+        TItemReplay replay(DeviceTransforms(), {Px(marginLeft_), Px(marginTop_)});
+        replay.StartColor = chartColor_;
+        replay.StartWidth = lineWidth_;
+        replay.ClassVisible = &classVisible_;
+        replay.LayerVisible = &layerVisible_;
+        replay.ReplayInside(canvas, items_, d);
+    } else {
+        ReplayItems(canvas, bandRows, beneath);
+    }
     DrawTextLabels(canvas);
     if (OnDataRendered)
         OnDataRendered(this, canvas, area.Top, area.Left);
-    // The frame's lines are one pixel of the layout wide, inside the data area.
-    const int d = canvas.Scale().Dot();
     canvas.Pen() = TPen{chartFrameColor_, 1, psSolid, pmCopy};
-    canvas.OutlineBox(0, 0, canvas.Width() - d, canvas.Height() - d);
+    if (frameKept)
+        canvas.MoveTo(canvas.PenPos().X, canvas.PenPos().Y); // as drawing the frame leaves the pen
+    else
+        canvas.OutlineBox(0, 0, canvas.Width() - d, canvas.Height() - d);
+}
+
+// Whether the background's outline, drawn in the frame's colour and width, is
+// the frame of the finished picture: the background is plain, and nothing but
+// the items, drawn inside it, comes after. The frame's sides are columns of
+// pixels, fetched again from far caches when they are drawn over the items.
+bool TCustomGraphPane::FrameKeptFromBackground(const TCanvas& canvas) const
+{
+    const int d = canvas.Scale().Dot();
+    return PlainBackground() && background_->AreaMode() == bamNone && gridStyle_ == gsNone && !OnBeforeRenderData
+        && !OnDataRendered && !OnPolylineDrawn && canvas.Image() && canvas.Width() > 2 * d
+        && canvas.Height() > 2 * d && !items_.AnyDashesFollowSight() && !AnyTextLabelShown();
 }
 
 void TCustomGraphPane::ReplayItems(TCanvas& canvas, int bandRows, const TItemReplay::TBandDrawing& beforeBand)

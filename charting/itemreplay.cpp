@@ -28,6 +28,19 @@ void TItemReplay::Replay(TCanvas& canvas, const TDisplayList& items, int bandRow
     }
 }
 
+void TItemReplay::ReplayInside(TCanvas& canvas, const TDisplayList& items, int inset) const
+{
+    QImage& image = *canvas.Image();
+    QImage inside(image.scanLine(inset) + inset * 4, image.width() - 2 * inset, image.height() - 2 * inset,
+                  image.bytesPerLine(), image.format());
+    TCanvas insideCanvas(&inside);
+    insideCanvas.SetScale(canvas.Scale());
+    ReplayAll(insideCanvas, items, {origin_.X + inset, origin_.Y + inset}, false);
+    // Left as a replay onto the whole canvas leaves it.
+    canvas.Brush() = insideCanvas.Brush();
+    canvas.SetPenPos({insideCanvas.PenPos().X + inset, insideCanvas.PenPos().Y + inset});
+}
+
 bool TItemReplay::WorthBands(const TDisplayList& items)
 {
     constexpr int ManyBoxesAndLines = 256;
@@ -35,8 +48,7 @@ bool TItemReplay::WorthBands(const TDisplayList& items)
     for (const TGraphItem& item : items) {
         if (item.ItemKind == TGraphItem::Rectangle || item.ItemKind == TGraphItem::Line)
             ++boxesAndLines;
-        else if (item.ItemKind == TGraphItem::Ellipse && item.LineWidth <= 1 && item.PenStyle != psSolid
-                 && item.PenStyle != psClear && item.PenStyle != psInsideFrame)
+        else if (DashesFollowSight(item))
             return false;
     }
     return boxesAndLines >= ManyBoxesAndLines;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -569,6 +570,138 @@ TEST(GridPositionsTest, StepsTicksAndLogarithmicSequences)
     EXPECT_EQ(GridPositions(0, 1e9, false, 1, {}).size(), 1000u) << "at most 1000 lines";
     EXPECT_TRUE(GridPositions(0, std::nan(""), false, 1, {}).empty());
     EXPECT_EQ(GridPositions(1e20, 1e20 + 1e6, false, 1, {}).size(), 1u) << "a step below the resolution";
+}
+
+// Random items in every kind, pen style and width, many reaching past the
+// data area, at 100 % and 200 %: drawn inside the frame the background drew,
+// they give the picture of a paint that draws the frame over them (forced by
+// a grid in the background's colour, which shows nothing).
+TEST(ChartFrameTest, ItemsDrawnInsideTheBackgroundsFrameGiveTheSamePicture)
+{
+    std::mt19937 random(11);
+    auto value = [&] { return random() % 25 == 0 ? double(random() % 2000000) - 1000000 : double(random() % 1400) / 10 - 20; };
+    const TGraphItem::Kind kinds[] = {TGraphItem::Rectangle, TGraphItem::Line, TGraphItem::Ellipse,
+                                      TGraphItem::MoveTo, TGraphItem::DrawTo, TGraphItem::DrawTo};
+    const TPenStyle styles[] = {psSolid, psDash, psDashDot, psClear};
+    for (bool dashedEllipses : {false, true})
+        for (double ratio : {1.0, 2.0}) {
+            QImage pictures[2];
+            for (int forced = 0; forced < 2; ++forced) {
+                QWidget window;
+                auto* chart = new TGraphPane(&window);
+                chart->SetPixelRatio(ratio);
+                chart->SetMarginLeft(60);
+                chart->SetBounds(0, 0, 180, 240);
+                chart->SetRange(1, 0, 0, 100, 100);
+                if (forced) {
+                    chart->SetGridStyle(gsLines);
+                    chart->SetGridColor(chart->ChartColor());
+                }
+                window.setAttribute(Qt::WA_DontShowOnScreen);
+                window.show();
+                random.seed(dashedEllipses ? 7 : 3);
+                chart->SuppressPaint(true);
+                for (int i = 0; i < 300; ++i) {
+                    const TGraphItem::Kind kind = kinds[random() % std::size(kinds)];
+                    chart->SetDataColor(TColor(random() & 0xFFFFFF));
+                    chart->SetFillColor(TColor(random() & 0xFFFFFF));
+                    chart->NoFill = random() % 3 == 0;
+                    chart->SetLineWidth(int(1 + random() % 3));
+                    TPenStyle style = styles[random() % std::size(styles)];
+                    if (kind == TGraphItem::Ellipse && chart->LineWidth() == 1 && !dashedEllipses)
+                        style = psSolid;
+                    chart->SetPenStyle(style);
+                    const double x = value(), y = value();
+                    switch (kind) {
+                    case TGraphItem::Rectangle: chart->Rectangle(x, y, x + value() / 10, value()); break;
+                    case TGraphItem::Line: chart->Line(x, y, value(), value()); break;
+                    case TGraphItem::Ellipse: chart->Ellipse(x, y, value() / 4, value() / 4); break;
+                    case TGraphItem::MoveTo: chart->MoveTo(x, y); break;
+                    default: chart->DrawTo(x, y); break;
+                    }
+                }
+                if (dashedEllipses) {
+                    // Last, so that nothing covers them: rings across each edge.
+                    chart->NoFill = true;
+                    chart->SetLineWidth(1);
+                    chart->SetPenStyle(psDash);
+                    for (const auto& [x, y] : {std::pair{0, 40}, {100, 70}, {30, 0}, {60, 100}})
+                        chart->Ellipse(x, y, 11, 17);
+                }
+                chart->SuppressPaint(false);
+                pictures[forced] = chart->ControlBitmap().Image().copy();
+            }
+            EXPECT_EQ(pictures[0], pictures[1]) << "ratio " << ratio << (dashedEllipses ? ", dashed ellipses" : "");
+        }
+}
+
+// Whatever else is drawn onto the data area, the frame lies over it.
+TEST_F(ChartPaintTest, NothingIsLeftOverTheFrame)
+{
+    const std::pair<const char*, std::function<void(TGraphPane&)>> cases[] = {
+        {"items only", [](TGraphPane&) {}},
+        {"a grid", [](TGraphPane& c) { c.SetGridStyle(gsLines); c.SetGridColor(clRed); c.SetGridDx(1); c.SetGridDy(1); }},
+        {"a highlighted area", [](TGraphPane& c) {
+             c.BackGroundImg()->SetAreaColor(clRed);
+             c.BackGroundImg()->SetAreaLeft(-50);
+             c.BackGroundImg()->SetAreaRight(150);
+             c.BackGroundImg()->SetAreaTop(50);
+             c.BackGroundImg()->SetAreaBottom(-50);
+             c.BackGroundImg()->SetAreaMode(bamRect);
+         }},
+        {"a text label", [](TGraphPane& c) {
+             TTextLabel& label = *c.TextLabel(1);
+             label.SetCaption("MMMMMMMMMMMMMMMMMMMMMMMMMMMM");
+             label.SetColorBkg(clRed);
+             label.SetPosX(1);
+             label.SetPosY(0);
+             label.SetVisible(true);
+         }},
+        {"a handler before the items", [](TGraphPane& c) {
+             c.OnBeforeRenderData = [](QObject*, TCanvas& canvas, int, int) {
+                 canvas.Brush() = TBrush{clRed, bsSolid};
+                 canvas.FillRect({0, 0, canvas.Width(), canvas.Height()});
+             };
+         }},
+        {"a handler after them", [](TGraphPane& c) {
+             c.OnDataRendered = [](QObject*, TCanvas& canvas, int, int) {
+                 canvas.Brush() = TBrush{clRed, bsSolid};
+                 canvas.FillRect({0, 0, canvas.Width(), canvas.Height()});
+             };
+         }},
+    };
+    for (const auto& [what, setUp] : cases) {
+        QWidget window;
+        auto* chart = new TGraphPane(&window);
+        chart->SetMarginLeft(60);
+        chart->SetBounds(0, 0, 180, 240);
+        chart->SetRange(1, 0, 0, 100, 18);
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.show();
+        chart->SuppressPaint(true);
+        setUp(*chart);
+        // Items over the whole data area and past it.
+        chart->SetLineWidth(3);
+        chart->SetDataColor(clBlue);
+        chart->SetFillColor(clLime);
+        chart->Rectangle(-10, -2, 110, 20);
+        chart->MoveTo(-5, 9);
+        chart->DrawTo(105, 9);
+        chart->SuppressPaint(false);
+        auto pixel = [&](int x, int y) { return chart->ControlBitmap().Canvas().Pixels(x, y); };
+        for (int x = 60; x <= 160; ++x) {
+            ASSERT_EQ(pixel(x, 20), clBlack) << what << ": top, x " << x;
+            ASSERT_EQ(pixel(x, 200), clBlack) << what << ": bottom, x " << x;
+        }
+        for (int y = 20; y <= 200; ++y) {
+            ASSERT_EQ(pixel(60, y), clBlack) << what << ": left, y " << y;
+            ASSERT_EQ(pixel(160, y), clBlack) << what << ": right, y " << y;
+        }
+        if (std::string(what) == "items only") {
+            EXPECT_EQ(pixel(61, 21), clLime) << "the box inside";
+            EXPECT_EQ(pixel(61, 110), clBlue) << "the curve inside";
+        }
+    }
 }
 
 TEST_F(ChartPaintTest, GridStepsBelowMinusThreeAreRefused)
