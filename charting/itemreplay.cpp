@@ -30,15 +30,12 @@ void TItemReplay::Replay(TCanvas& canvas, const TDisplayList& items, int bandRow
 
 void TItemReplay::ReplayInside(TCanvas& canvas, const TDisplayList& items, int inset) const
 {
-    QImage& image = *canvas.Image();
-    QImage inside(image.scanLine(inset) + inset * 4, image.width() - 2 * inset, image.height() - 2 * inset,
-                  image.bytesPerLine(), image.format());
-    TCanvas insideCanvas(&inside);
-    insideCanvas.SetScale(canvas.Scale());
-    ReplayAll(insideCanvas, items, {origin_.X + inset, origin_.Y + inset}, false);
-    // Left as a replay onto the whole canvas leaves it.
-    canvas.Brush() = insideCanvas.Brush();
-    canvas.SetPenPos({insideCanvas.PenPos().X + inset, insideCanvas.PenPos().Y + inset});
+    {
+        const TCanvas::TPixelHold inside(canvas, inset);
+        ReplayAll(canvas, items, {origin_.X + inset, origin_.Y + inset}, false);
+    }
+    // Where the pen stands on the whole canvas.
+    canvas.SetPenPos({canvas.PenPos().X + inset, canvas.PenPos().Y + inset});
 }
 
 bool TItemReplay::WorthBands(const TDisplayList& items)

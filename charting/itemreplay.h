@@ -37,9 +37,9 @@ public:
     using TBandDrawing = std::function<void(TCanvas& band, int top)>;
     void Replay(TCanvas& canvas, const TDisplayList& items, int bandRows = 0, const TBandDrawing& beforeBand = {}) const;
     // The items clipped to the canvas less `inset` pixels on every side: there
-    // the same pixels as Replay (onto a 32-bit image, with no item whose dashes
-    // follow the part in sight); the rest of the canvas is left alone. Tells
-    // nothing of its polylines.
+    // the same pixels as Replay (with no item whose dashes follow the part in
+    // sight); the rest of the canvas is left alone. Tells nothing of its
+    // polylines. The canvas must hold no pixels yet (TCanvas::TPixelHold).
     void ReplayInside(TCanvas& canvas, const TDisplayList& items, int inset) const;
     // Whether bands would pay for a list: it holds many boxes and lines (tall
     // items, whose columns then stay in the processor's first cache), and no

@@ -110,10 +110,11 @@ void TCanvas::SetImage(QImage* image)
     held_ = {};
 }
 
-TCanvas::TPixelHold::TPixelHold(TCanvas& canvas) : canvas_(canvas), outer_(canvas.held_.Bits == nullptr)
+TCanvas::TPixelHold::TPixelHold(TCanvas& canvas, int inset)
+    : canvas_(canvas), outer_(canvas.held_.Bits == nullptr)
 {
     if (outer_)
-        canvas_.TakePixels();
+        canvas_.TakePixels(inset);
 }
 
 TCanvas::TPixelHold::~TPixelHold()
@@ -122,19 +123,21 @@ TCanvas::TPixelHold::~TPixelHold()
         canvas_.held_ = {};
 }
 
-void TCanvas::TakePixels()
+void TCanvas::TakePixels(int inset)
 {
     held_ = {};
     if (!image_ || image_->isNull())
         return;
-    held_ = {reinterpret_cast<uint32_t*>(image_->bits()), image_->bytesPerLine() / 4, image_->width(),
-             image_->height()};
+    const qsizetype stride = image_->bytesPerLine() / 4;
+    inset = std::clamp(inset, 0, std::min(image_->width(), image_->height()) / 2);
+    held_ = {reinterpret_cast<uint32_t*>(image_->bits()) + inset * stride + inset, stride,
+             image_->width() - 2 * inset, image_->height() - 2 * inset, inset};
 }
 
 void TCanvas::RetakePixels()
 {
     if (held_.Bits)
-        TakePixels();
+        TakePixels(held_.Inset);
 }
 
 bool TCanvas::Drawable() const

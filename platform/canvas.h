@@ -114,9 +114,12 @@ public:
     // again (each asking detaches the image and reads its size). Nothing but
     // this canvas may change the image meanwhile; after code that may have
     // copied it (a copy shares the pixels), RetakePixels detaches them again.
+    // With an inset, the outermost hold takes the image less `inset` pixels on
+    // every side: lines, boxes, polylines and dots are then drawn with (0, 0)
+    // at the image's (inset, inset) and clipped to that part.
     class TPixelHold {
     public:
-        explicit TPixelHold(TCanvas& canvas);
+        explicit TPixelHold(TCanvas& canvas, int inset = 0);
         ~TPixelHold();
         TPixelHold(const TPixelHold&) = delete;
         TPixelHold& operator=(const TPixelHold&) = delete;
@@ -153,7 +156,7 @@ private:
     const FontCache& CurrentFont() const;
     void DrawText(int x, int y, const QString& text, const TRect* clip);
 
-    void TakePixels();
+    void TakePixels(int inset);
     // Whether there is an image with pixels to draw on.
     bool Drawable() const;
     // Pixel access for one drawing call: the held pixels, or the image's.
@@ -163,6 +166,7 @@ private:
         uint32_t* Bits = nullptr;
         qsizetype Stride = 0;
         int Width = 0, Height = 0;
+        int Inset = 0;
     };
 
     QImage* image_ = nullptr;

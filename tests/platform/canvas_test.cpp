@@ -555,6 +555,52 @@ TEST(CanvasPixelHoldTest, HeldPixelsDrawThePictureAndLeaveCopiesAlone)
     EXPECT_EQ(PictureOf(other.Image(), Colors), PictureOf(firstHalf.Image(), Colors));
 }
 
+// Held with an inset, the canvas draws as a plain one shifted by the inset and
+// cut to the inner part, including after the pixels are taken again; the
+// border of `inset` pixels is left alone. Every kind of call, at 100 % and 200 %,
+// with items reaching past each side.
+TEST(CanvasPixelHoldTest, AnInsetHoldDrawsTheInnerPartShifted)
+{
+    auto draw = [](TCanvas& canvas, int shift) {
+        canvas.Pen() = TPen{clBlack, 1, psDash, pmCopy};
+        canvas.Brush() = TBrush{clRed, bsSolid};
+        canvas.Rectangle(shift - 3, shift + 1, shift + 6, shift + 26);
+        canvas.Ellipse(shift + 10, shift - 4, shift + 31, shift + 9);
+        canvas.MoveTo(shift - 5, shift + 20);
+        canvas.LineTo(shift + 40, shift + 2);
+        canvas.Pen().Style = psSolid;
+        canvas.LineTo(shift + 14, shift + 40);
+        for (int width : {2, 3, 5}) {
+            canvas.Pen().Width = width;
+            const TPoint curve[] = {{shift - 2, shift + 12 + width}, {shift + 3, shift + 13 + width},
+                                    {shift + 20, shift + 28 + width}, {shift + 33, shift - 1}};
+            canvas.Polyline(curve);
+        }
+        canvas.Pen().Width = 1;
+        canvas.SetDot(shift + 28, shift + 20, clBlue);
+        canvas.SetDot(shift + 1, shift + 1, clBlue);
+    };
+    for (double ratio : {1.0, 2.0})
+        for (int inset : {1, 2, 3}) {
+            TBitmap plain(34, 30), held(34, 30);
+            plain.Canvas().SetScale(TPixelScale(ratio));
+            held.Canvas().SetScale(TPixelScale(ratio));
+            draw(plain.Canvas(), 0);
+            {
+                const TCanvas::TPixelHold hold(held.Canvas(), inset);
+                draw(held.Canvas(), -inset);
+                held.Canvas().RetakePixels();
+                draw(held.Canvas(), -inset);
+            }
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 34; ++x) {
+                    const bool inside = x >= inset && x < 34 - inset && y >= inset && y < 30 - inset;
+                    ASSERT_EQ(held.Canvas().Pixels(x, y), inside ? plain.Canvas().Pixels(x, y) : clWhite)
+                        << "ratio " << ratio << ", inset " << inset << " at " << x << ", " << y;
+                }
+        }
+}
+
 TEST_F(CanvasTest, BitmapLoadKeepsTheOldPictureWhenTheFileIsNoImage)
 {
     Canvas().SetPixels(1, 1, clRed);
