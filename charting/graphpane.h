@@ -334,7 +334,8 @@ private:
     void DataStep(TCanvas& canvas);
     void SyncDataBitmap();
     void DrawGrid(TCanvas& canvas, int bandTop = 0);
-    void ReplayItems(TCanvas& canvas, int bandRows, const TItemReplay::TBandDrawing& beforeBand);
+    // The replay of this chart's items: its mapping, first pen and hidden classes and layers.
+    TItemReplay ItemReplay() const;
     void DrawTextLabels(TCanvas& canvas);
     bool TextLabelShown(const TTextLabel& label) const;
     bool AnyTextLabelShown() const;

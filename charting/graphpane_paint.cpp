@@ -249,22 +249,16 @@ void TCustomGraphPane::DataStep(TCanvas& canvas)
     // The frame's lines are one pixel of the layout wide, inside the data area.
     const int d = canvas.Scale().Dot();
     const bool frameKept = bandRows == 0 && FrameKeptFromBackground(canvas);
-    if (frameKept) {
-        TItemReplay replay(DeviceTransforms(), {Px(marginLeft_), Px(marginTop_)});
-        replay.StartColor = chartColor_;
-        replay.StartWidth = lineWidth_;
-        replay.ClassVisible = &classVisible_;
-        replay.LayerVisible = &layerVisible_;
-        replay.ReplayInside(canvas, items_, d);
-    } else {
-        ReplayItems(canvas, bandRows, beneath);
-    }
+    if (frameKept)
+        ItemReplay().ReplayInside(canvas, items_, d);
+    else
+        ItemReplay().Replay(canvas, items_, bandRows, beneath);
     DrawTextLabels(canvas);
     if (OnDataRendered)
         OnDataRendered(this, canvas, area.Top, area.Left);
     canvas.Pen() = TPen{chartFrameColor_, 1, psSolid, pmCopy};
     if (frameKept)
-        canvas.MoveTo(canvas.PenPos().X, canvas.PenPos().Y); // as drawing the frame leaves the pen
+        canvas.MoveTo(canvas.PenPos().X, canvas.PenPos().Y); // where drawing the frame leaves it, its dashes restarted
     else
         canvas.OutlineBox(0, 0, canvas.Width() - d, canvas.Height() - d);
 }
@@ -281,7 +275,7 @@ bool TCustomGraphPane::FrameKeptFromBackground(const TCanvas& canvas) const
         && canvas.Height() > 2 * d && !items_.AnyDashesFollowSight() && !AnyTextLabelShown();
 }
 
-void TCustomGraphPane::ReplayItems(TCanvas& canvas, int bandRows, const TItemReplay::TBandDrawing& beforeBand)
+TItemReplay TCustomGraphPane::ItemReplay() const
 {
     TItemReplay replay(DeviceTransforms(), {Px(marginLeft_), Px(marginTop_)});
     replay.StartColor = chartColor_;
@@ -289,7 +283,7 @@ void TCustomGraphPane::ReplayItems(TCanvas& canvas, int bandRows, const TItemRep
     replay.ClassVisible = &classVisible_;
     replay.LayerVisible = &layerVisible_;
     replay.OnPolylineDrawn = OnPolylineDrawn;
-    replay.Replay(canvas, items_, bandRows, beforeBand);
+    return replay;
 }
 
 bool TCustomGraphPane::AnyCrossHairOn() const

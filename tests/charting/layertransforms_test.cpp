@@ -313,8 +313,9 @@ TEST(ItemReplayTest, DrawsShownItemsThroughTheirLayersMapping)
     EXPECT_EQ(polylineLengths, std::vector<int>{2});
 }
 
-// A run of draw-to items leaves out a hidden one and ends where the pen's width changes.
-TEST(ItemReplayTest, ARunOfDrawTosSkipsHiddenItemsAndEndsAtAnotherWidth)
+// The polylines told of when a move to (1, 5) is followed by draw-tos to x = 2 .. 7
+// on y = 5, each changed by `vary` first, and only layer 1 is shown.
+std::vector<std::vector<TPoint>> RunTold(const std::function<void(TGraphItem&, int x)>& vary)
 {
     TLayerTransforms transforms;
     transforms.Calc(1, {2, 2, 12, 12, 16, 16}, Range(0, 10), Range(0, 10));
@@ -322,40 +323,40 @@ TEST(ItemReplayTest, ARunOfDrawTosSkipsHiddenItemsAndEndsAtAnotherWidth)
     TGraphItem item = BlueDrawTo(2, 5);
     for (int x = 2; x <= 7; ++x) {
         item.X1 = x;
-        item.Layer = x == 4 ? 2 : 1;
-        item.LineWidth = x >= 6 ? 2 : 1;
+        vary(item, x);
         items.Append(item, 10);
     }
     std::array<bool, 16> layers{};
     layers[0] = true;
     TItemReplay replay(transforms, {2, 2});
     replay.LayerVisible = &layers;
-    EXPECT_EQ(ToldPolylines(replay, items),
-              (std::vector<std::vector<TPoint>>{{{1, 5}, {2, 5}, {3, 5}, {5, 5}}, {{5, 5}, {6, 5}, {7, 5}}}));
+    return ToldPolylines(replay, items);
 }
 
-// A hook told of a polyline may keep a copy of the picture: what the replay
-// draws afterwards does not show in that copy.
+// A run of draw-to items leaves out a hidden one and ends where the pen's width changes.
+TEST(ItemReplayTest, ARunOfDrawTosSkipsHiddenItemsAndEndsAtAnotherWidth)
+{
+    const auto told = RunTold([](TGraphItem& item, int x) {
+        item.Layer = x == 4 ? 2 : 1;
+        item.LineWidth = x >= 6 ? 2 : 1;
+    });
+    EXPECT_EQ(told, (std::vector<std::vector<TPoint>>{{{1, 5}, {2, 5}, {3, 5}, {5, 5}}, {{5, 5}, {6, 5}, {7, 5}}}));
+}
+
 // A run of draw-tos ends at a change of colour or pen style: each part is a
 // polyline of its own, drawn in its own pen.
 TEST(ItemReplayTest, ARunOfDrawTosEndsAtAnotherColourOrStyle)
 {
-    TLayerTransforms transforms;
-    transforms.Calc(1, {2, 2, 12, 12, 16, 16}, Range(0, 10), Range(0, 10));
-    TDisplayList items = StartedAt(1, 5);
-    TGraphItem item = BlueDrawTo(2, 5);
-    for (int x = 2; x <= 7; ++x) {
-        item.X1 = x;
+    const auto told = RunTold([](TGraphItem& item, int x) {
         item.Color = x == 4 || x == 5 ? clRed : clBlue;
         item.PenStyle = x == 7 ? psDot : psSolid;
-        items.Append(item, 10);
-    }
-    TItemReplay replay(transforms, {2, 2});
-    EXPECT_EQ(ToldPolylines(replay, items),
-              (std::vector<std::vector<TPoint>>{
-                  {{1, 5}, {2, 5}, {3, 5}}, {{3, 5}, {4, 5}, {5, 5}}, {{5, 5}, {6, 5}}, {{6, 5}, {7, 5}}}));
+    });
+    EXPECT_EQ(told, (std::vector<std::vector<TPoint>>{
+                        {{1, 5}, {2, 5}, {3, 5}}, {{3, 5}, {4, 5}, {5, 5}}, {{5, 5}, {6, 5}}, {{6, 5}, {7, 5}}}));
 }
 
+// A hook told of a polyline may keep a copy of the picture: what the replay
+// draws afterwards does not show in that copy.
 TEST(ItemReplayTest, APictureCopiedWhenAPolylineIsToldKeepsItsPixels)
 {
     TLayerTransforms transforms;
