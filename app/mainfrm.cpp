@@ -11,6 +11,7 @@
 #include "charting/graphpane.h"
 #include "html/htmlviewer.h"
 #include "platform/accessiblecontrols.h"
+#include "platform/accessiblewidget.h"
 #include "platform/components.h"
 #include "platform/scrollbar.h"
 #include "platform/shell.h"
@@ -38,12 +39,6 @@ void SetAccessibleName(QWidget* widget, const QString& name)
 {
     if (widget->accessibleName() != name)
         widget->setAccessibleName(name);
-}
-
-void SetAccessibleDescription(QWidget* widget, const QString& description)
-{
-    if (widget->accessibleDescription() != description)
-        widget->setAccessibleDescription(description);
 }
 
 QToolButton* SpeedButton(QWidget* parent, QRect geometry, const QString& caption, const QIcon& glyph, QSize glyphSize)
@@ -99,6 +94,7 @@ TForm1::TForm1(TFrmAbout* about, QWidget* parent) : QWidget(parent), about_(abou
     CreatePanel1();
     CreatePanel2();
     CreateCharts();
+    GiveSliceWidthTexts();
     // The keyboard goes through the controls in the order a student uses them:
     // the slice width, the functions, the tabs, the panel's links, the buttons.
     for (QToolButton* button : {SBExit, SBAbout})
@@ -111,6 +107,13 @@ TForm1::TForm1(TFrmAbout* about, QWidget* parent) : QWidget(parent), about_(abou
         setTabOrder(previous, next);
         previous = next;
     }
+}
+
+TForm1::~TForm1()
+{
+    // The sources read the window's members, which are gone before its controls.
+    for (QWidget* control : SliceWidthTextControls())
+        SetAccessibleTextSource(control, nullptr);
 }
 
 void TForm1::CreatePanel1()
@@ -364,7 +367,7 @@ void TForm1::SBarSliceWidthChange()
     DrawSumPlot();
     NLabSliceWIdth->SetValue(SBarSliceWidth->value());
     RCErr->MoveCrossHairX(1, SBarSliceWidth->value());
-    UpdateSliceWidthTexts();
+    TellSliceWidthTexts();
 }
 
 void TForm1::RGFuncClick()
@@ -377,32 +380,64 @@ void TForm1::RGFuncClick()
 
 void TForm1::UpdateAccessibleTexts()
 {
-    const QString sliceWidth = NLabSliceWIdth->LeftText();
     SetAccessibleName(RLSoll, Label3->text() + QLatin1Char(' ') + RLSoll->Text());
-    SetAccessibleName(SBarSliceWidth, sliceWidth);
+    SetAccessibleName(SBarSliceWidth, NLabSliceWIdth->LeftText());
     SetAccessibleName(RGFunc, RGFunc->title());
     SetAccessibleName(RC1, PageControl1->tabText(0));
     SetAccessibleName(RCErr, PageControl1->tabText(1));
-    UpdateSliceWidthTexts();
+    TellSliceWidthTexts();
 }
 
-// The texts a new slice width changes, put together piece by piece (each in
-// one allocation): a caption that holds a "%1" of its own stays as it is.
-void TForm1::UpdateSliceWidthTexts()
+// The texts that a new slice width changes are worked out when a reader asks
+// for them, never while nobody listens. A caption that holds a "%1" of its own
+// stays as it is.
+void TForm1::GiveSliceWidthTexts()
+{
+    const auto name = [](auto text) {
+        return [text](QAccessible::Text kind) { return kind == QAccessible::Name ? text() : QString(); };
+    };
+    const auto description = [](auto text) {
+        return [text](QAccessible::Text kind) { return kind == QAccessible::Description ? text() : QString(); };
+    };
+    SetAccessibleTextSource(RLArea, name([this] { return AreaText(); }));
+    SetAccessibleTextSource(NLabSliceWIdth, name([this] {
+        return QString(NLabSliceWIdth->LeftText() % QLatin1Char(' ') % NLabSliceWIdth->DisplayedText());
+    }));
+    SetAccessibleTextSource(RC1, description([this] { return SettingText() + AreaText(); }));
+    SetAccessibleTextSource(RCErr, description([this] { return SettingText() + ErrorText(); }));
+    // Said with the focused scroll bar when the width changes: the new area and error.
+    SetAccessibleTextSource(SBarSliceWidth, description([this] {
+        return QString(AreaText() % QLatin1String(", ") % ErrorText());
+    }));
+}
+
+void TForm1::TellSliceWidthTexts()
+{
+    for (QWidget* control : SliceWidthTextControls())
+        NotifyAccessibleTextsChanged(control);
+}
+
+std::array<QWidget*, 5> TForm1::SliceWidthTextControls() const
+{
+    return {RLArea, NLabSliceWIdth, RC1, RCErr, SBarSliceWidth};
+}
+
+QString TForm1::AreaText() const
+{
+    return Label2->text() % QLatin1Char(' ') % RLArea->Text();
+}
+
+QString TForm1::ErrorText() const
+{
+    return RCErr->Scale1Y()->Caption() % QLatin1Char(' ') % FormatFixed(1, 2, PercentErrorOfSum(FunctionIndex(), sum_));
+}
+
+// The function and the slice width, as the charts' descriptions begin.
+QString TForm1::SettingText() const
 {
     const QAbstractButton* checked = functionButtons_->checkedButton();
-    const QString sliceWidth = NLabSliceWIdth->LeftText();
-    const QString area = Label2->text() % QLatin1Char(' ') % RLArea->Text();
-    const QString error = RCErr->Scale1Y()->Caption() % QLatin1Char(' ')
-        % FormatFixed(1, 2, PercentErrorOfSum(FunctionIndex(), sum_));
-    SetAccessibleName(RLArea, area);
-    SetAccessibleName(NLabSliceWIdth, sliceWidth % QLatin1Char(' ') % NLabSliceWIdth->DisplayedText());
-    const QString setting = (checked ? checked->text() : QString()) % QLatin1String(", ") % sliceWidth
+    return (checked ? checked->text() : QString()) % QLatin1String(", ") % NLabSliceWIdth->LeftText()
         % QLatin1Char(' ') % QString::number(SBarSliceWidth->value()) % QLatin1String(", ");
-    SetAccessibleDescription(RC1, setting % area);
-    SetAccessibleDescription(RCErr, setting % error);
-    // Said with the focused scroll bar when the width changes: the new area and error.
-    SetAccessibleDescription(SBarSliceWidth, area % QLatin1String(", ") % error);
 }
 
 void TForm1::SBExitClick()

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 
 class QButtonGroup;
 class QFrame;
@@ -39,6 +40,7 @@ public:
     // A window without its host link: captions stay untranslated and the first
     // showing only draws (tests and benchmarks make such windows).
     explicit TForm1(TFrmAbout* about = nullptr, QWidget* parent = nullptr);
+    ~TForm1() override;
     // The end of loading: makes cliDemon with the window's settings and runs its
     // Loaded step, which translates the window and, when another copy of the
     // program runs, ends this one here. Without the lock and without a host the
@@ -95,7 +97,12 @@ private:
     void FocusSliceWidth();
     // What a screen reader reads: names with the values, the charts' descriptions.
     void UpdateAccessibleTexts();
-    void UpdateSliceWidthTexts();
+    void GiveSliceWidthTexts();
+    void TellSliceWidthTexts();
+    std::array<QWidget*, 5> SliceWidthTextControls() const;
+    QString AreaText() const;
+    QString ErrorText() const;
+    QString SettingText() const;
     void CreatePanel1();
     void CreatePanel2();
     void CreateCharts();

@@ -5,9 +5,9 @@
 
 namespace {
 
-class TAccessibleChart : public QAccessibleWidget {
+class TAccessibleChart : public TAccessibleWidget {
 public:
-    explicit TAccessibleChart(TCustomGraphPane* chart) : QAccessibleWidget(chart, QAccessible::Chart) {}
+    explicit TAccessibleChart(TCustomGraphPane* chart) : TAccessibleWidget(chart, QAccessible::Chart) {}
 
     // The rulers that draw the axes are parts of the picture, not controls.
     int childCount() const override { return 0; }
@@ -17,7 +17,7 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        QString result = QAccessibleWidget::text(kind);
+        QString result = TAccessibleWidget::text(kind);
         if (kind == QAccessible::Name && result.isEmpty())
             result = static_cast<TCustomGraphPane*>(widget())->Caption();
         return result;

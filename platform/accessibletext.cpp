@@ -13,14 +13,16 @@ void InstallAccessibleFactory(QAccessible::InterfaceFactory factory)
     QAccessible::installFactory(factory);
 }
 
-TAccessibleStaticText::TAccessibleStaticText(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role)
+TAccessibleStaticText::TAccessibleStaticText(QWidget* widget, TDescription description)
+    : TAccessibleWidget(widget, QAccessible::StaticText), description_(description)
 {
 }
 
 QString TAccessibleStaticText::text(QAccessible::Text kind) const
 {
-    QString result = QAccessibleWidget::text(kind);
-    if (kind == QAccessible::Name && result.isEmpty())
+    QString result = TAccessibleWidget::text(kind);
+    if (result.isEmpty()
+        && (kind == QAccessible::Name || (kind == QAccessible::Description && description_ == DescribedByText)))
         result = Text();
     return result;
 }
@@ -29,7 +31,7 @@ void* TAccessibleStaticText::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::TextInterface)
         return static_cast<QAccessibleTextInterface*>(this);
-    return QAccessibleWidget::interface_cast(type);
+    return TAccessibleWidget::interface_cast(type);
 }
 
 void TAccessibleStaticText::selection(int, int* startOffset, int* endOffset) const
@@ -70,4 +72,6 @@ void NotifyTextChanged(QObject* control, const QString& before, const QString& a
         return;
     QAccessibleTextUpdateEvent event(control, 0, before, after);
     QAccessible::updateAccessibility(&event);
+    QAccessibleEvent described(control, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
 }

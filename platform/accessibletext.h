@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/accessiblewidget.h"
+
 #include <QAccessible>
-#include <QAccessibleWidget>
 
 // Installs a factory of accessible interfaces, once however often it is asked.
 // Controls ask in their constructors: after the application object exists, so
@@ -10,10 +11,12 @@ void InstallAccessibleFactory(QAccessible::InterfaceFactory factory);
 
 // A control whose content is one read-only text (a display, a label, a short
 // document), as a screen reader reads it: static text with a text interface,
-// no caret and no selection. Without a name of its own, its name is the text.
-class TAccessibleStaticText : public QAccessibleWidget, public QAccessibleTextInterface {
+// no caret and no selection. Without a name of its own, its name is the text;
+// a display's description is the text too, without one of its own.
+class TAccessibleStaticText : public TAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit TAccessibleStaticText(QWidget* widget, QAccessible::Role role = QAccessible::StaticText);
+    enum TDescription { NoDescription, DescribedByText };
+    explicit TAccessibleStaticText(QWidget* widget, TDescription description = NoDescription);
 
     // The text the control shows.
     virtual QString Text() const = 0;
@@ -35,8 +38,12 @@ public:
     int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+private:
+    TDescription description_;
 };
 
-// Tells assistive technology that the text of a static-text control changed
-// from `before` to `after` (nothing is done while no client listens).
+// Tells assistive technology that the text of a static-text control described
+// by its text changed from `before` to `after`, and so its description (nothing
+// is done while no client listens).
 void NotifyTextChanged(QObject* control, const QString& before, const QString& after);

@@ -12,6 +12,7 @@
 #include <bit>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,10 +76,9 @@ void TDotMatrix::SetText(const QString& value)
 {
     if (text_ == value)
         return;
-    NotifyTextChanged(this, text_, value);
-    text_ = value;
-    // A screen reader reads what the dots show.
-    setAccessibleDescription(value);
+    // A screen reader reads what the dots show, asking when it wants to.
+    const QString before = std::exchange(text_, value);
+    NotifyTextChanged(this, before, text_);
     if (autoCenter_)
         Recenter();
     Paint();

@@ -214,8 +214,7 @@ void TNumPanel::PaintValue(TCanvas& canvas, int y)
         canvas.TextRect(ValueClip(), x, y, text);
         displayedText_ = text;
     }
-    // A screen reader reads the value as it shows.
-    setAccessibleDescription(displayedText_);
+    // A screen reader reads the value as it shows, asking when it wants to.
     NotifyTextChanged(this, before, displayedText_);
     ++paintCount_;
     update();

@@ -8,7 +8,7 @@ namespace {
 
 class TAccessibleDotMatrix : public TAccessibleStaticText {
 public:
-    explicit TAccessibleDotMatrix(TDotMatrix* display) : TAccessibleStaticText(display) {}
+    explicit TAccessibleDotMatrix(TDotMatrix* display) : TAccessibleStaticText(display, DescribedByText) {}
     QString Text() const override { return static_cast<TDotMatrix*>(widget())->Text(); }
 };
 
@@ -16,7 +16,7 @@ public:
 // range is that one number.
 class TAccessibleNumPanel : public TAccessibleStaticText, public QAccessibleValueInterface {
 public:
-    explicit TAccessibleNumPanel(TNumPanel* label) : TAccessibleStaticText(label) {}
+    explicit TAccessibleNumPanel(TNumPanel* label) : TAccessibleStaticText(label, DescribedByText) {}
 
     QString Text() const override { return Label()->DisplayedText(); }
     void* interface_cast(QAccessible::InterfaceType type) override

@@ -136,7 +136,8 @@ def inside(program, source):
             pass
 
     pyatspi.Registry.registerEventListener(
-        on_event, 'object:property-change:accessible-description', 'object:property-change:accessible-value', 'focus:')
+        on_event, 'object:property-change:accessible-name', 'object:property-change:accessible-description',
+        'object:property-change:accessible-value', 'focus:')
     pyatspi.Registry.getDesktop(0).childCount  # the registry has our listeners before the program asks for them
 
     def wait(condition, timeout=TIMEOUT):
@@ -315,6 +316,17 @@ def inside(program, source):
                   'the reader is told %r with the scroll bar' % told)
             check(any(kind == 'object:property-change:accessible-value' and source == width for kind, source in events),
                   'the reader is told the scroll bar\'s new value')
+            # What else shows the width is told too, as it now reads. That is told
+            # before the scroll bar's description, which has come: a short wait.
+            for node, changed, now in ((calculated, 'name', '%s %s' % (t('Calculated Area'), area)),
+                                       (calculated, 'description', area),
+                                       (label, 'name', '%s %d' % (t('Slice Width'), value)),
+                                       (chart, 'description', '%s, %s %d, %s %s' % (t('increasing line'), t('Slice Width'),
+                                                                                   value, t('Calculated Area'), area))):
+                if node is not None:
+                    check(wait(lambda: any(kind == 'object:property-change:accessible-' + changed and source == node
+                                           and getattr(source, changed) == now for kind, source in events), 5),
+                          'the reader is told the %s %r' % (changed, now))
         check(wait(lambda: label.queryValue().currentValue == 53), 'the label shows 53')
 
         # Tab goes round: functions, tabs, link, buttons, back to the slice width.
