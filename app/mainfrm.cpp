@@ -185,7 +185,13 @@ void TForm1::CreatePanel2()
     for (QAbstractButton* item : functionButtons_->buttons())
         item->setFocusPolicy(Qt::ClickFocus);
     functionButtons_->button(1)->setChecked(true);
-    connect(functionButtons_, &QButtonGroup::idClicked, this, &TForm1::RGFuncClick);
+    // The window follows the checked function however it was checked: a reader's
+    // toggle action checks an item without a click. Before the first showing the
+    // items are only preset; that showing draws.
+    connect(functionButtons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked && shown_)
+            RGFuncClick();
+    });
 
     Label2 = new QLabel(QStringLiteral("LX_Calculated Area"), Panel2);
     AddComponent(this, Label2, QStringLiteral("Label2"));
@@ -254,10 +260,8 @@ int TForm1::FunctionIndex() const
 
 void TForm1::SetFunctionIndex(int index)
 {
-    if (QAbstractButton* button = functionButtons_->button(index)) {
-        button->setChecked(true);
-        RGFuncClick();
-    }
+    if (QAbstractButton* button = functionButtons_->button(index))
+        button->click();
 }
 
 void TForm1::SetSliceWidth(int width)

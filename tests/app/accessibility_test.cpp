@@ -7,6 +7,8 @@
 #include "widgets/numpanel.h"
 
 #include <QAccessible>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
 
@@ -103,6 +105,23 @@ TEST_F(AccessibilityTest, RolesTextsAndValuesAreThoseOfWhatShows)
     EXPECT_EQ(Accessible(form.RC1)->text(QAccessible::Description).toStdString(),
               "increasing %3 %0, Slice Width 8, Calculated Area " + TextOf(Accessible(form.RLArea)).toStdString());
     EXPECT_TRUE(Accessible(form.RCErr)->text(QAccessible::Description).startsWith("increasing %3 %0, Slice Width 8, "));
+}
+
+// A reader's toggle action checks a function without a click; the window, and
+// what a reader reads of it, follow as they follow a click.
+TEST_F(AccessibilityTest, AFunctionToggledByAReaderIsTheOneShown)
+{
+    Start();
+    QRadioButton* semicircle = form.RGFunc->findChildren<QRadioButton*>().value(3);
+    ASSERT_NE(semicircle, nullptr);
+    QAccessibleActionInterface* actions = Accessible(semicircle)->actionInterface();
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(form.FunctionIndex(), 3);
+    EXPECT_EQ(TextOf(Accessible(form.RLSoll)), "2513.3");
+    const QString area = TextOf(Accessible(form.RLArea));
+    EXPECT_NE(area, "432.5") << "the increasing line's sum";
+    EXPECT_EQ(Accessible(form.RC1)->text(QAccessible::Description), "semicircle, Slice Width 50, Calculated Area " + area);
 }
 
 TEST_F(AccessibilityTest, TheTreeHoldsWhatShowsWithOneFocus)

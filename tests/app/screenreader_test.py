@@ -343,6 +343,19 @@ def inside(program, source):
         key(RETURN)
         check(wait(lambda: opened().count(link_target) > before), 'Enter on the link opens it')
 
+        # A function chosen by the radio item's own action: the window follows it,
+        # and the reader is told the new exact area and what the chart now shows.
+        events.clear()
+        press(find(frame, 'radio button', t('semicircle')), 'Toggle')
+        exact = '%s 2513.3' % t('Actual Area')
+        check(wait(lambda: any(kind == 'object:property-change:accessible-name' and source == actual
+                               and source.name == exact for kind, source in events)), 'the reader is told %r' % exact)
+        if chart is not None and calculated is not None:
+            shown = '%s, %s 53, %s %s' % (t('semicircle'), t('Slice Width'), t('Calculated Area'), text_of(calculated))
+            check(wait(lambda: any(kind == 'object:property-change:accessible-description' and source == chart
+                                   and source.description == shown for kind, source in events)),
+                  'the reader is told the function chart shows %r' % shown)
+
         press(find(frame, 'push button', t('Exit')))
         deadline = time.monotonic() + TIMEOUT
         while process.poll() is None and time.monotonic() < deadline:
