@@ -94,7 +94,6 @@ TForm1::TForm1(TFrmAbout* about, QWidget* parent) : QWidget(parent), about_(abou
     CreatePanel1();
     CreatePanel2();
     CreateCharts();
-    GiveSliceWidthTexts();
     // The keyboard goes through the controls in the order a student uses them:
     // the slice width, the functions, the tabs, the panel's links, the buttons.
     for (QToolButton* button : {SBExit, SBAbout})
@@ -343,6 +342,9 @@ void TForm1::FormShow()
     DrawSumPlot();
     DrawErrorPlot();
     RLSoll->SetText(FormatArea(FuncExactArea[size_t(FunctionIndex())]));
+    // Only now is there an area and an error to say: behind the first About box
+    // a reader meets the controls' own texts, not a sum that is not drawn yet.
+    GiveSliceWidthTexts();
     UpdateAccessibleTexts();
 }
 

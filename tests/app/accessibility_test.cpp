@@ -107,6 +107,20 @@ TEST_F(AccessibilityTest, RolesTextsAndValuesAreThoseOfWhatShows)
     EXPECT_TRUE(Accessible(form.RCErr)->text(QAccessible::Description).startsWith("increasing %3 %0, Slice Width 8, "));
 }
 
+// Behind the About box of the first showing the window has drawn nothing yet:
+// a reader meets no area and no error that it does not show.
+TEST_F(AccessibilityTest, BehindTheFirstAboutBoxNoSumIsSaid)
+{
+    QStringList behindTheBox;
+    QTimer::singleShot(0, &form, [&] {
+        for (QObject* control : std::initializer_list<QObject*>{form.SBarSliceWidth, form.RC1, form.RCErr})
+            behindTheBox << Accessible(control)->text(QAccessible::Description);
+    });
+    Start();
+    EXPECT_EQ(behindTheBox, QStringList({"", "", ""}));
+    EXPECT_EQ(Accessible(form.SBarSliceWidth)->text(QAccessible::Description), "Calculated Area 432.5, % Error -3.89");
+}
+
 // A reader's toggle action checks a function without a click; the window, and
 // what a reader reads of it, follow as they follow a click.
 TEST_F(AccessibilityTest, AFunctionToggledByAReaderIsTheOneShown)
