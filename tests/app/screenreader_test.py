@@ -356,6 +356,34 @@ def inside(program, source):
                                    and source.description == shown for kind, source in events)),
                   'the reader is told the function chart shows %r' % shown)
 
+        # The width set through the scroll bar's value interface, with the horizontal
+        # line, whose area and error stay as they are: the reader is told the width,
+        # and not the unchanged area and error again.
+        def told(node, changed, now):
+            return any(kind == 'object:property-change:accessible-' + changed and source == node
+                       and getattr(source, changed) == now for kind, source in events)
+
+        steady = '%s 70.0, %s 0.00' % (t('Calculated Area'), t('% Error'))
+        press(find(frame, 'radio button', t('horizontal line')), 'Toggle')
+        check(wait(lambda: told(width, 'description', steady)), 'the reader is told %r' % steady)
+        value = width.queryValue()
+        check((value.minimumValue, value.maximumValue, value.minimumIncrement) == (1, 200, 1),
+              'the scroll bar reads from 1 to 200 in steps of 1')
+        events.clear()
+        for now in (54, 55):
+            value.currentValue = now
+            check(wait(lambda: label.queryValue().currentValue == now), 'the value interface sets the width to %d' % now)
+        # The width's last texts are told once the increasing line is back, after anything told before.
+        press(find(frame, 'radio button', t('increasing line')), 'Toggle')
+        area, error = table[55]
+        check(wait(lambda: told(width, 'description', '%s %s, %s %s' % (t('Calculated Area'), area, t('% Error'), error))),
+              'the reader is told the increasing line\'s area and error')
+        for node, changed in ((width, 'description'), (calculated, 'name')):
+            if node is None:
+                continue
+            times = sum(kind == 'object:property-change:accessible-' + changed and source == node for kind, source in events)
+            check(times == 1, 'the %s of the %s is told only when it changes (told %d times)' % (changed, node.getRoleName(), times))
+
         press(find(frame, 'push button', t('Exit')))
         deadline = time.monotonic() + TIMEOUT
         while process.poll() is None and time.monotonic() < deadline:
