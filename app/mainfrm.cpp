@@ -399,20 +399,17 @@ void TForm1::UpdateAccessibleTexts()
 // stays as it is.
 void TForm1::GiveSliceWidthTexts()
 {
-    const auto name = [](auto text) {
-        return [text](QAccessible::Text kind) { return kind == QAccessible::Name ? text() : QString(); };
+    const auto only = [](QAccessible::Text given, auto text) {
+        return [given, text](QAccessible::Text kind) { return kind == given ? text() : QString(); };
     };
-    const auto description = [](auto text) {
-        return [text](QAccessible::Text kind) { return kind == QAccessible::Description ? text() : QString(); };
-    };
-    SetAccessibleTextSource(RLArea, name([this] { return AreaText(); }));
-    SetAccessibleTextSource(NLabSliceWIdth, name([this] {
+    SetAccessibleTextSource(RLArea, only(QAccessible::Name, [this] { return AreaText(); }));
+    SetAccessibleTextSource(NLabSliceWIdth, only(QAccessible::Name, [this] {
         return QString(NLabSliceWIdth->LeftText() % QLatin1Char(' ') % NLabSliceWIdth->DisplayedText());
     }));
-    SetAccessibleTextSource(RC1, description([this] { return SettingText() + AreaText(); }));
-    SetAccessibleTextSource(RCErr, description([this] { return SettingText() + ErrorText(); }));
+    SetAccessibleTextSource(RC1, only(QAccessible::Description, [this] { return SettingText() + AreaText(); }));
+    SetAccessibleTextSource(RCErr, only(QAccessible::Description, [this] { return SettingText() + ErrorText(); }));
     // Said with the focused scroll bar when the width changes: the new area and error.
-    SetAccessibleTextSource(SBarSliceWidth, description([this] {
+    SetAccessibleTextSource(SBarSliceWidth, only(QAccessible::Description, [this] {
         return QString(AreaText() % QLatin1String(", ") % ErrorText());
     }));
 }
