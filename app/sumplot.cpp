@@ -4,6 +4,7 @@
 #include "charting/graphpane.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -41,8 +42,11 @@ void DrawCurve(TGraphPane& chart, int function)
         break;
     case TCurveShape::UnitSegmentsFromOrigin:
         chart.MoveTo(low, 0);
-        for (double x = low + 1; x <= high; ++x)
-            chart.DrawTo(x, FuncValue(function, x));
+        // The interval's ends are whole numbers: x = low + 1, low + 2, ..., high.
+        chart.DrawToPoints(high >= low + 1 ? int(high - low) : 0, [&](int i) {
+            const double x = low + 1 + i;
+            return std::pair{x, FuncValue(function, x)};
+        });
         break;
     }
 }

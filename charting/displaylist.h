@@ -38,23 +38,45 @@ class TDisplayList {
 public:
     TDisplayList();
 
-    int Count() const { return int(store_->Items.size()); }
+    int Count() const { return int(store_->Count); }
     int Capacity() const { return store_->Capacity; }
-    const TGraphItem& operator[](int index) const { return store_->Items[size_t(index)]; }
-    const TGraphItem* begin() const { return store_->Items.data(); }
-    const TGraphItem* end() const { return store_->Items.data() + store_->Items.size(); }
+    const TGraphItem& operator[](int index) const { return store_->Slots[size_t(index)]; }
+    const TGraphItem* begin() const { return store_->Slots.data(); }
+    const TGraphItem* end() const { return store_->Slots.data() + store_->Count; }
 
-    // Grows the capacity by allocSize items when it is full, then appends. The
-    // memory underneath grows geometrically, so that a long run of appends does
-    // not copy the list again every allocSize items.
+    // Grows the capacity by allocSize items when it is full, then appends.
     // Inline: a dense curve appends an item per point.
     void Append(const TGraphItem& item, int allocSize)
     {
         Store& store = *store_;
-        if (int(store.Items.size()) >= store.Capacity)
+        if (store.Count >= size_t(store.Capacity))
             store.Capacity += allocSize;
         store.DashesFollowSight |= DashesFollowSight(item);
-        store.Items.push_back(item);
+        store.MakeRoom(store.Count + 1);
+        store.Slots[store.Count++] = item;
+    }
+    // Appends `count` items like `style`, the i-th at the point pointOf(i) (an
+    // x, y pair; called once for each, in order, and must not append to this
+    // list): the items and capacity of as many Appends. The end of the list is
+    // kept in a register meanwhile, not stored and read back for every item,
+    // which would make each append wait for the last.
+    template <class PointOf>
+    void AppendPoints(const TGraphItem& style, int count, int allocSize, PointOf&& pointOf)
+    {
+        if (count <= 0)
+            return;
+        Store& store = *store_;
+        const size_t total = store.Count + size_t(count);
+        if (total > size_t(store.Capacity))
+            store.Capacity += (int(total) - store.Capacity + allocSize - 1) / allocSize * allocSize;
+        store.DashesFollowSight |= DashesFollowSight(style);
+        store.MakeRoom(total);
+        TGraphItem* slot = store.Slots.data() + store.Count;
+        for (int i = 0; i < count; ++i, ++slot) {
+            const auto [x, y] = pointOf(i);
+            *slot = AtPoint(style, x, y);
+        }
+        store.Count = total;
     }
     // Whether an item draws otherwise when cut (DashesFollowSight).
     bool AnyDashesFollowSight() const { return store_->DashesFollowSight; }
@@ -68,10 +90,40 @@ public:
     bool SharesWith(const TDisplayList& other) const { return store_ == other.store_; }
 
 private:
+    // The items are the first Count slots. The slots after them stay when the
+    // list is cleared and are written over by the next appends, so that a redraw
+    // of as many items as the last constructs and allocates nothing.
     struct Store {
-        std::vector<TGraphItem> Items;
+        void MakeRoom(size_t count)
+        {
+            if (count > Slots.size()) [[unlikely]]
+                AddSlots(count);
+        }
+        // At least up to `count`, and at least twice as many, so that a long
+        // run of appends does not copy the list again every allocSize items.
+        void AddSlots(size_t count);
+        std::vector<TGraphItem> Slots;
+        size_t Count = 0;
         int Capacity = 0;
         bool DashesFollowSight = false;
     };
+    // Field by field: a copy of `style` with the point set afterwards was built
+    // on the stack and read back in wide loads that waited for its narrow stores.
+    static TGraphItem AtPoint(const TGraphItem& style, double x, double y)
+    {
+        return {.X1 = x,
+                .Y1 = y,
+                .X2 = style.X2,
+                .Y2 = style.Y2,
+                .Color = style.Color,
+                .FillColor = style.FillColor,
+                .PenStyle = style.PenStyle,
+                .LineWidth = style.LineWidth,
+                .ItemClass = style.ItemClass,
+                .ItemKind = style.ItemKind,
+                .Layer = style.Layer,
+                .NoFill = style.NoFill};
+    }
+
     std::shared_ptr<Store> store_;
 };

@@ -58,6 +58,14 @@ public:
     void Line(double X1, double Y1, double X2, double Y2) { Append(TGraphItem::Line, X1, Y1, X2, Y2); }
     void Rectangle(double X1, double Y1, double X2, double Y2) { Append(TGraphItem::Rectangle, X1, Y1, X2, Y2); }
     void Ellipse(double Xc, double Yc, double Rx, double Ry) { Append(TGraphItem::Ellipse, Xc, Yc, Rx, Ry); }
+    // Appends `count` draw-tos, the i-th to pointOf(i) (an x, y pair): the items
+    // of as many DrawTo calls, appended faster. pointOf is called once for each
+    // point, in order, and must not append to the chart.
+    template <class PointOf>
+    void DrawToPoints(int count, PointOf&& pointOf)
+    {
+        items_.AppendPoints(ItemOf(TGraphItem::DrawTo, 0, 0, 0, 0), count, allocSize_, pointOf);
+    }
     // Empties the list and repaints only the data-area background.
     void ClearGraf();
     const TDisplayList& Items() const { return items_; }
@@ -303,23 +311,28 @@ private:
     TPoint WorldToDevice(int layer, double x, double y) const { return DeviceTransforms().WorldToPixel(layer, x, y); }
     void UpdateCursor(int x, int y);
     // Every chart of a sharing group holds the same list, so the group sees the
-    // item at once. The item is put together whole: a shape takes the fill.
+    // item at once.
     void Append(TGraphItem::Kind kind, double x1, double y1, double x2, double y2)
     {
+        items_.Append(ItemOf(kind, x1, y1, x2, y2), allocSize_);
+    }
+    // The item a command makes with the drawing state, put together whole: a
+    // shape takes the fill.
+    TGraphItem ItemOf(TGraphItem::Kind kind, double x1, double y1, double x2, double y2) const
+    {
         const bool shape = kind == TGraphItem::Rectangle || kind == TGraphItem::Ellipse;
-        items_.Append(TGraphItem{.X1 = x1,
-                                 .Y1 = y1,
-                                 .X2 = x2,
-                                 .Y2 = y2,
-                                 .Color = dataColor_,
-                                 .FillColor = shape ? fillColor_ : TGraphItem{}.FillColor,
-                                 .PenStyle = penStyle_,
-                                 .LineWidth = lineWidth_,
-                                 .ItemClass = classDefault_,
-                                 .ItemKind = kind,
-                                 .Layer = DataLayer,
-                                 .NoFill = shape && NoFill},
-                      allocSize_);
+        return TGraphItem{.X1 = x1,
+                          .Y1 = y1,
+                          .X2 = x2,
+                          .Y2 = y2,
+                          .Color = dataColor_,
+                          .FillColor = shape ? fillColor_ : TGraphItem{}.FillColor,
+                          .PenStyle = penStyle_,
+                          .LineWidth = lineWidth_,
+                          .ItemClass = classDefault_,
+                          .ItemKind = kind,
+                          .Layer = DataLayer,
+                          .NoFill = shape && NoFill};
     }
     void LeaveDataOwner();
     bool FrameNeedsDrawing() const;

@@ -5,8 +5,11 @@
 
 #include <QMetaProperty>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -84,6 +87,70 @@ TEST_F(GraphPaneTest, ItemsKeepTheDrawingStateOfTheirAppend)
     EXPECT_FALSE(ellipse.NoFill);
     EXPECT_EQ(ellipse.Y2, 8);
     EXPECT_EQ(chart->Items()[2].ItemKind, TGraphItem::DrawTo);
+}
+
+bool SameItems(const TDisplayList& a, const TDisplayList& b)
+{
+    auto fields = [](const TGraphItem& i) {
+        return std::tuple(i.X1, i.Y1, i.X2, i.Y2, i.Color, i.FillColor, i.PenStyle, i.LineWidth, i.ItemClass,
+                          i.ItemKind, i.Layer, i.NoFill);
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&](const TGraphItem& x, const TGraphItem& y) { return fields(x) == fields(y); });
+}
+
+// Many draw-tos in one call against as many DrawTo calls: the same items with
+// the same drawing state, the same capacity steps, and after a clear a shorter
+// list of only its own items (the list's memory is written over, not rebuilt).
+TEST_F(GraphPaneTest, DrawToPointsAppendsWhatDrawToDoes)
+{
+    TGraphPane* oneByOne = new TGraphPane(&window);
+    struct TCase {
+        int allocSize, before, count;
+    } cases[] = {{1000, 1, 1000}, {7, 0, 7}, {3, 2, 0}, {3, 2, -4}, {1, 0, 1}, {7, 6, 30}, {7, 3, 4}, {7, 3, 5}};
+    for (TGraphPane* c : {chart, oneByOne}) {
+        c->SetDataColor(clRed);
+        c->SetFillColor(clBlue);
+        c->SetPenStyle(psDash);
+        c->SetLineWidth(3);
+        c->SetClassDefault(9);
+        c->DataLayer = 4;
+        c->NoFill = true;
+    }
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(testing::Message() << "AllocSize " << t.allocSize << ", " << t.before << " items before, "
+                                        << t.count << " points");
+        auto pointOf = [](int i) { return std::pair{0.5 * i, 100.0 - i}; };
+        for (TGraphPane* c : {chart, oneByOne}) {
+            c->SetAllocSize(t.allocSize);
+            c->ClearGraf();
+            for (int i = 0; i < t.before; ++i)
+                c->Line(i, i, -i, -i);
+        }
+        chart->DrawToPoints(t.count, pointOf);
+        for (int i = 0; i < t.count; ++i) {
+            const auto [x, y] = pointOf(i);
+            oneByOne->DrawTo(x, y);
+        }
+        EXPECT_EQ(chart->Items().Count(), std::max(t.before + t.count, t.before));
+        EXPECT_EQ(chart->Items().Count(), oneByOne->Items().Count());
+        EXPECT_EQ(chart->Items().Capacity(), oneByOne->Items().Capacity());
+        EXPECT_TRUE(SameItems(chart->Items(), oneByOne->Items()));
+    }
+    const TGraphItem& first = chart->Items()[3];
+    EXPECT_EQ(chart->Items()[2].ItemKind, TGraphItem::Line);
+    EXPECT_EQ(first.ItemKind, TGraphItem::DrawTo);
+    EXPECT_EQ(first.X1, 0);
+    EXPECT_EQ(first.Y1, 100);
+    EXPECT_EQ(first.Color, clRed);
+    EXPECT_EQ(first.FillColor, TGraphItem{}.FillColor) << "a draw-to takes no fill";
+    EXPECT_FALSE(first.NoFill);
+    EXPECT_EQ(first.Layer, 4);
+
+    TGraphPane* sharer = new TGraphPane(&window);
+    sharer->SetUseDataOf(chart);
+    chart->DrawToPoints(2, [](int i) { return std::pair{double(i), 1.0}; });
+    EXPECT_EQ(sharer->Items().Count(), chart->Items().Count()) << "a chart sharing the list sees them";
 }
 
 TEST_F(GraphPaneTest, SuppressPaintIsAFlagNotACounter)
