@@ -56,27 +56,29 @@ public:
         store.Slots[store.Count++] = item;
     }
     // Appends `count` items like `style`, the i-th at the point pointOf(i) (an
-    // x, y pair; called once for each, in order, and must not append to this
-    // list): the items and capacity of as many Appends. The end of the list is
-    // kept in a register meanwhile, not stored and read back for every item,
-    // which would make each append wait for the last.
+    // x, y pair, asked for once for each, in order): the items and capacity of
+    // as many Appends. The list's end is not stored and read back for every
+    // item, which would make each append wait for the last. The items are
+    // counted first, so that whatever pointOf appends goes after them; each is
+    // written where the slots stand after its point, even if they moved.
     template <class PointOf>
     void AppendPoints(const TGraphItem& style, int count, int allocSize, PointOf&& pointOf)
     {
         if (count <= 0)
             return;
-        Store& store = *store_;
-        const size_t total = store.Count + size_t(count);
+        // Held, in case pointOf makes this list share another's store.
+        const std::shared_ptr<Store> held = store_;
+        Store& store = *held;
+        const size_t first = store.Count, total = first + size_t(count);
         if (total > size_t(store.Capacity))
             store.Capacity += (int(total) - store.Capacity + allocSize - 1) / allocSize * allocSize;
         store.DashesFollowSight |= DashesFollowSight(style);
         store.MakeRoom(total);
-        TGraphItem* slot = store.Slots.data() + store.Count;
-        for (int i = 0; i < count; ++i, ++slot) {
-            const auto [x, y] = pointOf(i);
-            *slot = AtPoint(style, x, y);
-        }
         store.Count = total;
+        for (size_t i = 0; i < size_t(count); ++i) {
+            const auto [x, y] = pointOf(int(i));
+            store.Slots[first + i] = AtPoint(style, x, y);
+        }
     }
     // Whether an item draws otherwise when cut (DashesFollowSight).
     bool AnyDashesFollowSight() const { return store_->DashesFollowSight; }

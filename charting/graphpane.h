@@ -60,7 +60,7 @@ public:
     void Ellipse(double Xc, double Yc, double Rx, double Ry) { Append(TGraphItem::Ellipse, Xc, Yc, Rx, Ry); }
     // Appends `count` draw-tos, the i-th to pointOf(i) (an x, y pair): the items
     // of as many DrawTo calls, appended faster. pointOf is called once for each
-    // point, in order, and must not append to the chart.
+    // point, in order; what it appends itself comes after these.
     template <class PointOf>
     void DrawToPoints(int count, PointOf&& pointOf)
     {

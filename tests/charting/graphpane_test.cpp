@@ -153,6 +153,38 @@ TEST_F(GraphPaneTest, DrawToPointsAppendsWhatDrawToDoes)
     EXPECT_EQ(sharer->Items().Count(), chart->Items().Count()) << "a chart sharing the list sees them";
 }
 
+// A point function that appends to the chart itself, enough to move the list's
+// memory, or that makes the chart share another's list: the draw-tos come first
+// and whole, nothing is written where the list no longer is.
+TEST_F(GraphPaneTest, DrawToPointsOutlastsAPointFunctionThatChangesTheList)
+{
+    chart->DrawToPoints(3, [&](int i) {
+        if (i == 1)
+            for (int k = 0; k < 5000; ++k)
+                chart->Line(k, k, -k, -k);
+        return std::pair{double(i), -1.0 - i};
+    });
+    ASSERT_EQ(chart->Items().Count(), 5003);
+    for (int i = 0; i < 3; ++i) {
+        const TGraphItem& item = chart->Items()[i];
+        EXPECT_EQ(std::tuple(item.ItemKind, item.X1, item.Y1), std::tuple(TGraphItem::DrawTo, double(i), -1.0 - i))
+            << "draw-to " << i;
+    }
+    EXPECT_EQ(chart->Items()[3].ItemKind, TGraphItem::Line);
+    EXPECT_EQ(chart->Items()[5002].X1, 4999);
+    EXPECT_EQ(chart->Items().Capacity(), 6000);
+
+    TGraphPane* other = new TGraphPane(&window);
+    other->MoveTo(7, 7);
+    chart->DrawToPoints(2, [&](int i) {
+        if (i == 0)
+            chart->SetUseDataOf(other);
+        return std::pair{0.0, 0.0};
+    });
+    EXPECT_EQ(chart->Items().Count(), 1) << "the list now is the other chart's";
+    EXPECT_EQ(chart->Items()[0].X1, 7);
+}
+
 TEST_F(GraphPaneTest, SuppressPaintIsAFlagNotACounter)
 {
     int paints = chart->PaintCount();
