@@ -48,12 +48,10 @@ public:
 
     // The image's rows are as far apart as a bitmap of the data area's size
     // would have them (ColumnFriendlyStride), closer than the chart's, whose
-    // rows span its rulers too; and a pixel more where that is a multiple of
-    // 16 bytes, which measured up to half as slow again for this scene (1832
-    // pixels, 7328 bytes).
+    // rows span its rulers too.
     explicit TLowerBound(const TLimitScene& scene)
         : scene_(scene), width_(scene.Right - scene.Left + 1), height_(scene.Bottom - scene.Top + 1),
-          stride_(BoundStride(width_, height_)), pixels_(size_t(stride_) * size_t(height_)),
+          stride_(ColumnFriendlyStride(width_, height_) / 4), pixels_(size_t(stride_) * size_t(height_)),
           image_(reinterpret_cast<uchar*>(pixels_.data()), width_, height_, stride_ * 4, QImage::Format_RGB32)
     {
         // The chart's mapping: first + (value - low) * (last - first) / (high - low),
@@ -89,13 +87,6 @@ public:
     }
 
 private:
-    // In pixels.
-    static qsizetype BoundStride(int width, int height)
-    {
-        const qsizetype stride = ColumnFriendlyStride(width, height) / 4;
-        return stride % 4 == 0 ? stride + 1 : stride;
-    }
-
     TPoint Pixel(double x, double y) const
     {
         return {RoundPixel(xFactor_ * x + xOffset_) - scene_.Left, RoundPixel(yFactor_ * y + yOffset_) - scene_.Top};

@@ -56,21 +56,24 @@ inline int BusiestCacheSetOfNeighbours(qsizetype stride, int rows)
 // cache's sets, both over a band (rows a whole number of pages apart all go to
 // one set; 1920 pixels, 7680 bytes, go to 8 of the 64) and among neighbouring
 // rows (rows a page and a few bytes apart share a set eight at a time: a
-// third slower). So the row grows by a pixel at a time until both hold. A
-// picture that fits the first cache whole keeps its natural rows.
+// third slower; 1901 pixels put three of 16 neighbours into one set, a tenth
+// slower than 1903 at a slice a pixel wide), and when rows are not a multiple
+// of 16 bytes apart (1832 pixels: up to half as slow again). So the row grows
+// by a pixel at a time until all three hold. A picture that fits the first
+// cache whole keeps its natural rows.
 inline qsizetype ColumnFriendlyStride(int width, int height)
 {
     // An even spread puts 8 of 512 rows into each set; 10 leaves room in a
     // set of 12 lines for what else is drawn.
     constexpr int BandRows = 512, MostRowsInASet = 10;
-    constexpr int NeighbourRows = 8, MostNeighboursInASet = 3;
+    constexpr int NeighbourRows = 16, MostNeighboursInASet = 2;
     constexpr qsizetype FirstCache = 32 * 1024;
     qsizetype stride = qsizetype(width) * 4;
     if (stride == 0 || height <= FirstCache / stride)
         return stride;
     const int rows = std::min(height, BandRows), neighbours = std::min(height, NeighbourRows);
     while (BusiestCacheSetOfNeighbours(stride, neighbours) > MostNeighboursInASet
-           || BusiestCacheSet(stride, rows) > MostRowsInASet)
+           || BusiestCacheSet(stride, rows) > MostRowsInASet || stride % 16 == 0)
         stride += 4;
     return stride;
 }
