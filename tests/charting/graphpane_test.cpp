@@ -185,6 +185,20 @@ TEST_F(GraphPaneTest, DrawToPointsOutlastsAPointFunctionThatChangesTheList)
     EXPECT_EQ(chart->Items()[0].X1, 7);
 }
 
+// An item of the list appended to it again while the list grows: the copy is
+// taken before its slot moves.
+TEST(DisplayListTest, AnItemOfTheListItselfIsAppendedWhole)
+{
+    TDisplayList list;
+    list.Append(TGraphItem{.X1 = 3, .Y1 = 4, .ItemKind = TGraphItem::DrawTo}, 1);
+    for (int i = 0; i < 200; ++i)
+        list.Append(list[0], 1);
+    ASSERT_EQ(list.Count(), 201);
+    for (const TGraphItem& item : list)
+        ASSERT_EQ(std::tuple(item.X1, item.Y1, item.ItemKind), std::tuple(3.0, 4.0, TGraphItem::DrawTo));
+    EXPECT_EQ(list.Capacity(), 201);
+}
+
 TEST_F(GraphPaneTest, SuppressPaintIsAFlagNotACounter)
 {
     int paints = chart->PaintCount();
