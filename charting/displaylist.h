@@ -63,9 +63,10 @@ public:
     // as many Appends. The list's end is not stored and read back for every
     // item, which would make each append wait for the last. The items are
     // counted first, so that whatever pointOf appends goes after them; each is
-    // written where the slots stand after its point, even if they moved.
+    // written where the slots stand after its point, even if they moved (the
+    // style is a copy: it may have been one of them).
     template <class PointOf>
-    void AppendPoints(const TGraphItem& style, int count, int allocSize, PointOf&& pointOf)
+    void AppendPoints(const TGraphItem style, int count, int allocSize, PointOf&& pointOf)
     {
         if (count <= 0)
             return;
