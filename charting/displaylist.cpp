@@ -22,10 +22,3 @@ void TDisplayList::Store::AddSlots(size_t count)
 {
     Slots.resize(std::max(count, 2 * Slots.size()));
 }
-
-void TDisplayList::Store::AddSlot(const TGraphItem& item)
-{
-    const TGraphItem copy = item;
-    AddSlots(Count + 1);
-    Slots[Count] = copy;
-}

@@ -52,11 +52,14 @@ public:
         if (store.Count >= size_t(store.Capacity))
             store.Capacity += allocSize;
         store.DashesFollowSight |= DashesFollowSight(item);
-        if (store.Count < store.Slots.size()) [[likely]]
-            store.Slots[store.Count] = item;
-        else
-            store.AddSlot(item);
-        ++store.Count;
+        if (store.Count == store.Slots.size()) [[unlikely]] {
+            // The item may be one of the slots, which then move.
+            const TGraphItem copy = item;
+            store.AddSlots(store.Count + 1);
+            store.Slots[store.Count++] = copy;
+            return;
+        }
+        store.Slots[store.Count++] = item;
     }
     // Appends `count` items like `style`, the i-th at the point pointOf(i) (an
     // x, y pair, asked for once for each, in order): the items and capacity of
@@ -108,9 +111,6 @@ private:
         // At least up to `count`, and at least twice as many, so that a long
         // run of appends does not copy the list again every allocSize items.
         void AddSlots(size_t count);
-        // The item into a slot added after the last; it may be one of the
-        // slots, which then move.
-        void AddSlot(const TGraphItem& item);
         std::vector<TGraphItem> Slots;
         size_t Count = 0;
         int Capacity = 0;
