@@ -1,6 +1,7 @@
 #include "charting/displaylist.h"
 
 #include <algorithm>
+#include <cstddef>
 
 TDisplayList::TDisplayList() : store_(std::make_shared<Store>()) {}
 
@@ -15,7 +16,14 @@ void TDisplayList::Clear()
 
 void TDisplayList::Detach()
 {
-    store_ = std::make_shared<Store>(*store_);
+    // The items alone: the slots after them are the memory of longer lists before.
+    const Store& shared = *store_;
+    auto own = std::make_shared<Store>();
+    own->Slots.assign(shared.Slots.begin(), shared.Slots.begin() + std::ptrdiff_t(shared.Count));
+    own->Count = shared.Count;
+    own->Capacity = shared.Capacity;
+    own->DashesFollowSight = shared.DashesFollowSight;
+    store_ = std::move(own);
 }
 
 void TDisplayList::Store::AddSlots(size_t count)
